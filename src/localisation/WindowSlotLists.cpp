@@ -1,0 +1,10 @@
+#include "TextSlots.h"
+#include "MainWindowSlots.h"
+
+const QList<WindowSlotList>& allWindowSlotLists()
+{
+    static const QList<WindowSlotList> lists = {
+        mainWindowSlotList(),
+    };
+    return lists;
+}

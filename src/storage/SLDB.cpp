@@ -1,0 +1,270 @@
+#include "SLDB.h"
+
+#include "SLDataSet.h"
+#include "SLEngine.h"
+#include "SLError.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+QString engineMessage(sqlite3* db)
+{
+    return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const SLValue& value)
+{
+    if (std::holds_alternative<std::nullptr_t>(value.v))
+        sqlite3_bind_null(stmt, index);
+    else if (auto* i = std::get_if<qint64>(&value.v))
+        sqlite3_bind_int64(stmt, index, *i);
+    else if (auto* d = std::get_if<double>(&value.v))
+        sqlite3_bind_double(stmt, index, *d);
+    else {
+        const QByteArray& b = std::get<QByteArray>(value.v);
+        sqlite3_bind_text(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+}
+
+} // namespace
+
+TSLDatabase::TSLDatabase(TSLEngine* engine, QString name)
+    : engine_(engine ? engine : &TSLEngine::instance()), name_(std::move(name))
+{
+}
+
+TSLDatabase::~TSLDatabase()
+{
+    try {
+        Close();
+    } catch (const TSLError&) {
+        // A failing rollback at destruction has nobody left to tell.
+    }
+    for (TSLDataSet* ds : dataSets_)
+        ds->db_ = nullptr;
+}
+
+void TSLDatabase::Open()
+{
+    if (handle_)
+        return;
+    if (!engine_ || !engine_->connected())
+        throw TSLError(QStringLiteral("Not connected"));
+
+    sqlite3* db = nullptr;
+    const QByteArray file = DBName.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = engineMessage(db);
+        sqlite3_close(db);
+        throw TSLError(QStringLiteral("Error opening DB \r\n") + message);
+    }
+    // Reading the schema version touches the file: a file that is no database
+    // fails here rather than at the first query of the caller.
+    char* err = nullptr;
+    rc = sqlite3_exec(db, "PRAGMA schema_version;", nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString message = err ? QString::fromUtf8(err) : engineMessage(db);
+        sqlite3_free(err);
+        sqlite3_close(db);
+        throw TSLError(QStringLiteral("Unable to initDB \r\n") + QString::number(rc) + QStringLiteral("\r\n") + message);
+    }
+    handle_ = db;
+    inTransaction_ = false;
+    readCatalogue();
+    if (AutoTransaction) {
+        try {
+            StartTransaction();
+        } catch (...) {
+            sqlite3_close(handle_);
+            handle_ = nullptr;
+            throw;
+        }
+    }
+}
+
+void TSLDatabase::Close()
+{
+    if (!handle_)
+        return;
+    CloseDataSets();
+    if (inTransaction_) {
+        if (CommitOnClose)
+            Commit();
+        else
+            Rollback();
+    }
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+    inTransaction_ = false;
+    catalogue_.clear();
+    databaseList_.clear();
+}
+
+void TSLDatabase::CloseDataSets()
+{
+    for (TSLDataSet* ds : dataSets_)
+        ds->Close();
+}
+
+void TSLDatabase::simpleExec(const char* sql, const char* errorPrefix)
+{
+    if (Trace)
+        Trace(QStringLiteral("! SQLite_Exec\t%1<%2>\tinternal\r\n%3").arg(name_, DBName, QString::fromLatin1(sql)));
+    char* err = nullptr;
+    const int rc = sqlite3_exec(handle_, sql, nullptr, nullptr, &err);
+    if (Trace)
+        Trace(QStringLiteral("  res:\t%1").arg(rc));
+    if (rc != SQLITE_OK) {
+        const QString message = err ? QString::fromUtf8(err) : engineMessage(handle_);
+        sqlite3_free(err);
+        throw TSLError(QString::fromLatin1(errorPrefix) + QString::number(rc) + QStringLiteral("\r\n") + message);
+    }
+}
+
+void TSLDatabase::StartTransaction()
+{
+    if (!handle_)
+        throw TSLError(QStringLiteral("Database should be opened."));
+    if (inTransaction_)
+        return;
+    simpleExec("begin transaction", "Unable to start transaction. \r\n");
+    inTransaction_ = true;
+}
+
+void TSLDatabase::Commit()
+{
+    if (!handle_ || !inTransaction_)
+        return;
+    simpleExec("commit", "Unable to commit transaction. \r\n");
+    inTransaction_ = false;
+}
+
+void TSLDatabase::Rollback()
+{
+    if (!handle_ || !inTransaction_)
+        return;
+    simpleExec("rollback", "Unable to rollback transaction. \r\n");
+    inTransaction_ = false;
+}
+
+bool TSLDatabase::GetTableColumns(const QString& table, QStringList& columns) const
+{
+    for (const TSLTableInfo& info : catalogue_) {
+        if (info.name.compare(table, Qt::CaseInsensitive) == 0) {
+            columns = info.columns;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TSLDatabase::readCatalogue()
+{
+    // One pass at open time; a failing query leaves the catalogue empty, as the
+    // callers only ask whether a table exists.
+    databaseList_.clear();
+    catalogue_.clear();
+    auto rows = [this](const QByteArray& sql) {
+        QList<QStringList> result;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(handle_, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+            throw TSLError(QStringLiteral("error"));
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+            result << row;
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            throw TSLError(QStringLiteral("error"));
+        return result;
+    };
+    auto quoted = [](const QString& name) {
+        QString q = name;
+        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QStringLiteral("\"%1\"").arg(q).toUtf8();
+    };
+    try {
+        databaseList_ = rows("PRAGMA database_list");
+        const auto tables = rows("SELECT name FROM sqlite_master WHERE type='table' OR type='view'");
+        for (const QStringList& t : tables) {
+            TSLTableInfo info;
+            info.name = t.value(0);
+            for (const QStringList& col : rows("PRAGMA table_info (" + quoted(info.name) + ")"))
+                info.columns << col.value(1);
+            for (const QStringList& idx : rows("PRAGMA index_list (" + quoted(info.name) + ")"))
+                info.indexes << idx.value(1);
+            catalogue_ << info;
+        }
+    } catch (const TSLError&) {
+        catalogue_.clear();
+    }
+}
+
+void TSLDatabase::attach(TSLDataSet* ds)
+{
+    if (!dataSets_.contains(ds))
+        dataSets_ << ds;
+}
+
+void TSLDatabase::detach(TSLDataSet* ds)
+{
+    dataSets_.removeAll(ds);
+}
+
+void TSLDatabase::ExecSQL(const QString& sql, const SLParams& params, bool write)
+{
+    execute(sql, params, write, QStringLiteral("internal"), {});
+}
+
+void TSLDatabase::execute(const QString& sql, const SLParams& params, bool write, const QString& caller,
+                          const std::function<int(sqlite3_stmt*)>& onStatementRows)
+{
+    if (!handle_)
+        throw TSLError(QStringLiteral("Database should be opened."));
+    if (write && !inTransaction_)
+        StartTransaction();
+    if (Trace)
+        Trace(QStringLiteral("! SQLite_Exec\t%1<%2>\t%3\r\n%4").arg(name_, DBName, caller, sql));
+
+    const QByteArray text = sql.toUtf8();
+    const char* tail = text.constData();
+    const char* end = text.constData() + text.size();
+    int nextParam = 0;
+    int rc = SQLITE_OK;
+    while (tail < end) {
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(handle_, tail, int(end - tail), &stmt, &tail);
+        if (rc != SQLITE_OK)
+            break;
+        if (!stmt)
+            continue; // blank or comment only
+        const int count = sqlite3_bind_parameter_count(stmt);
+        for (int i = 1; i <= count; ++i)
+            bindValue(stmt, i, nextParam < params.size() ? params[nextParam++] : SLValue());
+        if (onStatementRows) {
+            rc = onStatementRows(stmt);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        } else {
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        const int finalRc = sqlite3_finalize(stmt);
+        if (rc == SQLITE_OK && finalRc != SQLITE_OK)
+            rc = finalRc;
+        if (rc != SQLITE_OK)
+            break;
+    }
+    if (Trace)
+        Trace(QStringLiteral("  res:\t%1").arg(rc));
+    if (rc != SQLITE_OK)
+        throw TSLError(QStringLiteral("SQLite_Exec error.\r\n") + QString::number(rc) + QStringLiteral("\r\n") +
+                       engineMessage(handle_));
+}

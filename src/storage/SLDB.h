@@ -1,0 +1,83 @@
+#pragma once
+
+#include "SLValue.h"
+
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <functional>
+
+struct sqlite3;
+class TSLEngine;
+class TSLDataSet;
+
+struct TSLTableInfo {
+    QString name;
+    QStringList columns;
+    QStringList indexes;
+};
+
+// One open database file, its transactions and its table catalogue.
+class TSLDatabase {
+public:
+    explicit TSLDatabase(TSLEngine* engine = nullptr, QString name = QStringLiteral("SLConnection1"));
+    ~TSLDatabase();
+    TSLDatabase(const TSLDatabase&) = delete;
+    TSLDatabase& operator=(const TSLDatabase&) = delete;
+
+    QString DBName;
+    bool AutoTransaction = true;
+    bool CommitOnClose = false;
+    int OpenMode = 2;
+
+    void setEngine(TSLEngine* engine) { engine_ = engine; }
+    TSLEngine* engine() const { return engine_; }
+    const QString& name() const { return name_; }
+
+    void Open();
+    void Close();
+    bool Active() const { return handle_ != nullptr; }
+    void setActive(bool on) { on ? Open() : Close(); }
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return inTransaction_; }
+
+    void CloseDataSets();
+
+    // Finds a table of the catalogue read at open time by case-insensitive name.
+    bool GetTableColumns(const QString& table, QStringList& columns) const;
+    const QList<TSLTableInfo>& catalogue() const { return catalogue_; }
+    // Rows of the database list: sequence number, name, file.
+    const QList<QStringList>& databaseList() const { return databaseList_; }
+
+    // A connection statement with bound values; a write begins a transaction first.
+    void ExecSQL(const QString& sql, const SLParams& params = {}, bool write = true);
+
+    // Called before and after each execution when set (the program sets none).
+    std::function<void(const QString&)> Trace;
+
+    // Row callback: column count, values (nullptr for null), names, declared types.
+    using RowCallback = std::function<void(int, const char* const*, const QStringList&, const QStringList&)>;
+
+    sqlite3* handle() const { return handle_; }
+
+private:
+    friend class TSLDataSet;
+    void attach(TSLDataSet* ds);
+    void detach(TSLDataSet* ds);
+    // Runs every statement of sql; rows go to onRow (when given), read column by column.
+    void execute(const QString& sql, const SLParams& params, bool write, const QString& caller,
+                 const std::function<int(struct sqlite3_stmt*)>& onStatementRows);
+    void simpleExec(const char* sql, const char* errorPrefix);
+    void readCatalogue();
+
+    TSLEngine* engine_;
+    QString name_;
+    sqlite3* handle_ = nullptr;
+    bool inTransaction_ = false;
+    QList<QStringList> databaseList_;
+    QList<TSLTableInfo> catalogue_;
+    QList<TSLDataSet*> dataSets_;
+};

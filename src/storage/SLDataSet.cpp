@@ -1,0 +1,234 @@
+#include "SLDataSet.h"
+
+#include "SLDB.h"
+#include "SLError.h"
+
+#include <sqlite3.h>
+#include <cstring>
+
+TSLDataSet::TSLDataSet(TSLDatabase* db, QString name) : name_(std::move(name))
+{
+    setDataBase(db);
+}
+
+TSLDataSet::~TSLDataSet()
+{
+    if (db_)
+        db_->detach(this);
+}
+
+void TSLDataSet::setDataBase(TSLDatabase* db)
+{
+    if (db_ == db)
+        return;
+    Close();
+    if (db_)
+        db_->detach(this);
+    db_ = db;
+    if (db_)
+        db_->attach(this);
+}
+
+void TSLDataSet::setSQL(const QString& text, const SLParams& params)
+{
+    SQL = QStringList{text};
+    Params = params;
+}
+
+void TSLDataSet::clearResult()
+{
+    fields_.clear();
+    sourceColumn_.clear();
+    cells_.clear();
+    cells_.shrink_to_fit();
+    arena_.clear();
+    arena_.shrink_to_fit();
+    engineColumns_ = 0;
+    rowCount_ = 0;
+    row_ = 0;
+}
+
+void TSLDataSet::Close()
+{
+    clearResult();
+    active_ = false;
+}
+
+int TSLDataSet::FieldIndex(const QString& name) const
+{
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+TSLField TSLDataSet::FieldByName(const QString& name) const
+{
+    const int i = FieldIndex(name);
+    if (i < 0)
+        throw TSLError(QStringLiteral("Field '%1' not found").arg(name));
+    return TSLField(this, i);
+}
+
+bool TSLDataSet::isNull(int row, int column) const
+{
+    return cells_[size_t(row) * size_t(engineColumns_) + size_t(sourceColumn_[size_t(column)])].second < 0;
+}
+
+const char* TSLDataSet::data(int row, int column, int* length) const
+{
+    const auto& cell = cells_[size_t(row) * size_t(engineColumns_) + size_t(sourceColumn_[size_t(column)])];
+    *length = cell.second < 0 ? 0 : cell.second;
+    return arena_.data() + cell.first;
+}
+
+void TSLDataSet::collect(sqlite3_stmt* stmt)
+{
+    // Called with a prepared statement; the column list is known before the
+    // first step, so an empty result still has its fields.
+    const int n = sqlite3_column_count(stmt);
+    engineColumns_ = n;
+    for (int c = 0; c < n; ++c) {
+        const char* decl = sqlite3_column_decltype(stmt, c);
+        QString declared = decl ? QString::fromUtf8(decl) : QString();
+        TSLFieldDef def = SLFieldDefForType(declared.isEmpty() ? QStringLiteral("NUMERIC") : declared, SLOptions);
+        const QString alias = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        const char* table = sqlite3_column_table_name(stmt, c);
+        const char* origin = sqlite3_column_origin_name(stmt, c);
+        QString name = alias;
+        if (!(SLOptions & soHideTableName) && table && origin && alias == QString::fromUtf8(origin))
+            name = QString::fromUtf8(table) + QLatin1Char('.') + alias;
+        static const QString kReadOnlyChars = QStringLiteral("|*\\/-+^&!@#$%()");
+        def.readOnly = !table || !origin || alias != QString::fromUtf8(origin);
+        for (QChar ch : alias)
+            if (kReadOnlyChars.contains(ch))
+                def.readOnly = true;
+        if (alias.contains(QLatin1String("_ROWID_"), Qt::CaseInsensitive)) {
+            def.readOnly = true;
+            def.hidden = (SLOptions & soHideROWIDs) != 0;
+        }
+        if (def.hidden)
+            continue;
+        while (FieldIndex(name) >= 0)
+            name += QStringLiteral("_1");
+        def.name = name;
+        if (!decl)
+            def.declaredType = QString(); // filled from the first row below
+        fields_.push_back(def);
+        sourceColumn_.push_back(c);
+    }
+}
+
+void TSLDataSet::Open()
+{
+    if (!db_)
+        throw TSLError(QStringLiteral("DataSet not connected to Database"));
+    if (!db_->Active())
+        throw TSLError(QStringLiteral("Database should be opened."));
+    Close();
+
+    bool haveColumns = false;
+    try {
+        db_->execute(SQL.join(QLatin1Char('\n')), Params, false, name_, [this, &haveColumns](sqlite3_stmt* stmt) {
+            const int n = sqlite3_column_count(stmt);
+            if (n == 0) {
+                int rc;
+                while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                }
+                return rc;
+            }
+            const bool mine = !haveColumns;
+            if (mine) {
+                collect(stmt);
+                haveColumns = true;
+            }
+            int rc;
+            bool first = true;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                if (!mine || sqlite3_column_count(stmt) != engineColumns_)
+                    continue;
+                if (first) {
+                    first = false;
+                    // An expression has no declared type: text results read as text,
+                    // everything else as the numeric kind computed columns have.
+                    for (size_t f = 0; f < fields_.size(); ++f) {
+                        if (!fields_[f].declaredType.isEmpty())
+                            continue;
+                        const int t = sqlite3_column_type(stmt, sourceColumn_[f]);
+                        if (t != SQLITE_TEXT && t != SQLITE_BLOB)
+                            continue;
+                        TSLFieldDef def = SLFieldDefForType(QStringLiteral("TEXT"), SLOptions);
+                        def.name = fields_[f].name;
+                        def.readOnly = fields_[f].readOnly;
+                        fields_[f] = def;
+                    }
+                }
+                for (int c = 0; c < engineColumns_; ++c) {
+                    const unsigned char* text = sqlite3_column_text(stmt, c);
+                    if (!text) {
+                        cells_.emplace_back(0, -1);
+                        continue;
+                    }
+                    const int length = sqlite3_column_bytes(stmt, c);
+                    const qint64 offset = qint64(arena_.size());
+                    arena_.insert(arena_.end(), text, text + length);
+                    cells_.emplace_back(offset, length);
+                }
+                ++rowCount_;
+            }
+            return rc;
+        });
+    } catch (const TSLError&) {
+        clearResult();
+        throw;
+    }
+    for (TSLFieldDef& def : fields_)
+        if (def.declaredType.isEmpty())
+            def.declaredType = QStringLiteral("NUMERIC");
+    updatingTableName_ = deriveUpdatingTableName(SQL.join(QLatin1Char('\n')));
+    active_ = true;
+    row_ = 0;
+}
+
+void TSLDataSet::ExecSQL()
+{
+    if (!db_)
+        throw TSLError(QStringLiteral("DataSet not connected to Database"));
+    if (!db_->Active())
+        throw TSLError(QStringLiteral("Database should be opened."));
+    Close();
+    db_->execute(SQL.join(QLatin1Char('\n')), Params, true, name_, {});
+}
+
+QString TSLDataSet::deriveUpdatingTableName(const QString& sql)
+{
+    QString s = sql.trimmed().toLower();
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const int from = s.indexOf(QLatin1String("from"));
+    if (from < 0)
+        return {};
+    QString rest = s.mid(from + 4);
+    const int semicolon = rest.indexOf(QLatin1Char(';'));
+    if (semicolon >= 0)
+        rest.remove(semicolon, 1);
+    rest = rest.trimmed();
+    const int blank = rest.indexOf(QLatin1Char(' '));
+    const QString table = blank < 0 ? rest : rest.left(blank);
+    QString after = blank < 0 ? QString() : rest.mid(blank + 1).trimmed();
+    QString alias;
+    if (after.startsWith(QLatin1String("as "))) {
+        after = after.mid(3).trimmed();
+        alias = after.section(QLatin1Char(' '), 0, 0);
+    } else if (!after.isEmpty()) {
+        static const char* const kKeywords[] = {"where ", "group ", "having ", "order ", "limit ", "natural ", "left ",
+                                                "right ", "full ",  "outer ", "inner ",  "cross ", "join "};
+        bool keyword = false;
+        for (const char* k : kKeywords)
+            keyword = keyword || after.startsWith(QLatin1String(k));
+        if (!keyword)
+            alias = after.section(QLatin1Char(' '), 0, 0);
+    }
+    return alias.isEmpty() ? table : table + QLatin1Char(' ') + alias;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "SLField.h"
+#include "SLValue.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TSLDatabase;
+
+enum class TSLGettingMethod { gmCallback, gmGetTable, gmVMachine };
+
+// One SQL text; opened, it holds the whole result in memory as named fields.
+class TSLDataSet {
+public:
+    explicit TSLDataSet(TSLDatabase* db = nullptr, QString name = QString());
+    ~TSLDataSet();
+    TSLDataSet(const TSLDataSet&) = delete;
+    TSLDataSet& operator=(const TSLDataSet&) = delete;
+
+    // Lines of the statement, joined with line breaks when executed.
+    QStringList SQL;
+    // Values for the "?" placeholders, in order.
+    SLParams Params;
+    unsigned SLOptions = kDefaultSLOptions;
+    TSLGettingMethod GettingMethod = TSLGettingMethod::gmCallback;
+    bool ReadOnly = false;
+
+    void setDataBase(TSLDatabase* db);
+    TSLDatabase* DataBase() const { return db_; }
+    const QString& name() const { return name_; }
+
+    // Convenience: replace the statement and its values.
+    void setSQL(const QString& text, const SLParams& params = {});
+
+    void Open();
+    void Close();
+    bool Active() const { return active_; }
+    // Runs the statement as a write; rows are ignored, the caller commits.
+    void ExecSQL();
+
+    void First() { row_ = 0; }
+    void Next() { if (row_ < RecordCount()) ++row_; }
+    bool Eof() const { return row_ >= RecordCount(); }
+    int RecNo() const { return row_; }
+    void MoveTo(int row) { row_ = row; }
+    int RecordCount() const { return rowCount_; }
+
+    int FieldCount() const { return int(fields_.size()); }
+    const std::vector<TSLFieldDef>& FieldDefs() const { return fields_; }
+    // Throws TSLError("Field '<name>' not found") for an unknown name.
+    TSLField FieldByName(const QString& name) const;
+    // -1 when there is no such field.
+    int FieldIndex(const QString& name) const;
+    TSLField Field(int column) const { return TSLField(this, column); }
+
+    QString UpdatingTableName() const { return updatingTableName_; }
+    QStringList UpdatingFieldNames;
+
+    // Raw access to the current row for models that copy many rows.
+    bool isNull(int row, int column) const;
+    const char* data(int row, int column, int* length) const;
+
+    // Exposed for tests and for callers that need the rule itself.
+    static QString deriveUpdatingTableName(const QString& sql);
+
+private:
+    friend class TSLDatabase;
+    friend class TSLField;
+    void clearResult();
+    void collect(struct sqlite3_stmt* stmt);
+
+    TSLDatabase* db_ = nullptr;
+    QString name_;
+    bool active_ = false;
+    int row_ = 0;
+    std::vector<TSLFieldDef> fields_;
+    std::vector<int> sourceColumn_;        // engine column of each offered field
+    int engineColumns_ = 0;
+    int rowCount_ = 0;
+    // Cell (row, engine column) is cells_[row * engineColumns_ + column]:
+    // offset into arena_ and length, or length -1 for null.
+    std::vector<std::pair<qint64, int>> cells_;
+    std::vector<char> arena_;
+    QString updatingTableName_;
+};
