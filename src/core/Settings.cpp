@@ -1,0 +1,90 @@
+#include "Settings.h"
+
+#include "storage/CharRef.h"
+#include "storage/SLDB.h"
+#include "storage/SLDataSet.h"
+
+void Settings::write(const char* column, int value)
+{
+    db_.ExecSQL(QStringLiteral("UPDATE lang SET %1=?").arg(QLatin1String(column)), {value});
+    db_.Commit();
+}
+
+void Settings::write(const char* column, const QByteArray& value)
+{
+    db_.ExecSQL(QStringLiteral("UPDATE lang SET %1=?").arg(QLatin1String(column)), {value});
+    db_.Commit();
+}
+
+// Setters: the value in memory always, the column only outside loading.
+#define TESMOLI_DEFINE_INT(getter, setter, column) \
+    void Settings::setter(int value) \
+    { \
+        getter##_ = value; \
+        if (!loading_) \
+            write(column, value); \
+    }
+#define TESMOLI_DEFINE_NAME(getter, setter, column) \
+    void Settings::setter(const QString& value) \
+    { \
+        getter##_ = value; \
+        if (!loading_) \
+            write(column, UnicodeToStr(value)); \
+    }
+#define TESMOLI_DEFINE_CODE(getter, setter, column) \
+    void Settings::setter(const QString& value) \
+    { \
+        getter##_ = value; \
+        if (!loading_) \
+            write(column, ToCodePage(value)); \
+    }
+#define TESMOLI_DEFINE(kind, getter, setter, column) TESMOLI_DEFINE_##kind(getter, setter, column)
+TESMOLI_LANG_COLUMNS(TESMOLI_DEFINE)
+#undef TESMOLI_DEFINE
+
+void Settings::load()
+{
+    TSLDataSet ds(&db_, QStringLiteral("SLQuerySet"));
+    ds.SLOptions |= soTextAsMemo;
+    ds.setSQL(QStringLiteral("SELECT * FROM lang"));
+    ds.Open();
+    if (ds.Eof())
+        return;
+    auto readInt = [&ds](const char* column, int& target) {
+        const int i = ds.FieldIndex(QLatin1String(column));
+        if (i >= 0)
+            target = int(ds.Field(i).AsIntegerOr(target));
+    };
+    auto readName = [&ds](const char* column, QString& target) {
+        const int i = ds.FieldIndex(QLatin1String(column));
+        if (i >= 0)
+            target = StrToUnicode(ds.Field(i).AsBytes());
+    };
+    auto readCode = readName;
+#define TESMOLI_READ_INT(getter, column) readInt(column, getter##_);
+#define TESMOLI_READ_NAME(getter, column) readName(column, getter##_);
+#define TESMOLI_READ_CODE(getter, column) readCode(column, getter##_);
+#define TESMOLI_READ(kind, getter, setter, column) TESMOLI_READ_##kind(getter, column)
+    TESMOLI_LANG_COLUMNS(TESMOLI_READ)
+#undef TESMOLI_READ
+}
+
+int Settings::panelShown(const QString& column) const
+{
+#define TESMOLI_PANEL(c) if (column == QLatin1String(#c)) return c##_;
+    TESMOLI_PANEL(SelE) TESMOLI_PANEL(TstE) TESMOLI_PANEL(AudE) TESMOLI_PANEL(BsvE) TESMOLI_PANEL(DataE)
+    TESMOLI_PANEL(StaE) TESMOLI_PANEL(WrtE) TESMOLI_PANEL(CondE) TESMOLI_PANEL(ChartE) TESMOLI_PANEL(StatusE)
+    TESMOLI_PANEL(ColorsE) TESMOLI_PANEL(StaE1) TESMOLI_PANEL(StaE2) TESMOLI_PANEL(OutBar)
+#undef TESMOLI_PANEL
+    return 0;
+}
+
+bool Settings::setPanelShown(const QString& column, bool shown)
+{
+#define TESMOLI_PANEL(c) if (column == QLatin1String(#c)) { set##c(shown ? 1 : 0); return true; }
+    TESMOLI_PANEL(SelE) TESMOLI_PANEL(TstE) TESMOLI_PANEL(AudE) TESMOLI_PANEL(BsvE) TESMOLI_PANEL(DataE)
+    TESMOLI_PANEL(StaE) TESMOLI_PANEL(WrtE) TESMOLI_PANEL(CondE) TESMOLI_PANEL(ChartE) TESMOLI_PANEL(StatusE)
+    TESMOLI_PANEL(ColorsE) TESMOLI_PANEL(StaE1) TESMOLI_PANEL(StaE2) TESMOLI_PANEL(OutBar)
+#undef TESMOLI_PANEL
+    return false;
+}

@@ -1,0 +1,65 @@
+// The columns of the settings row `lang`: X(kind, getter, setter, column).
+// Kinds: INT (integer), NAME (user name, stored character-reference encoded),
+// CODE (short plain ASCII text: the table name, the drive letter).
+#define TESMOLI_LANG_COLUMNS(X) \
+    X(CODE, lng, setLng, "lng") \
+    X(INT, cyklc, setCyklc, "cyklc") \
+    X(INT, notestrght, setNotestrght, "notestrght") \
+    X(INT, notestbad, setNotestbad, "notestbad") \
+    X(INT, answertime, setAnswertime, "answertime") \
+    X(INT, readtime, setReadtime, "readtime") \
+    X(NAME, name1, setName1, "name1") \
+    X(NAME, name2, setName2, "name2") \
+    X(INT, whoq, setWhoq, "whoq") \
+    X(INT, wrotedq, setWrotedq, "wrotedq") \
+    X(INT, directionq, setDirectionq, "directionq") \
+    X(INT, limitq, setLimitq, "limitq") \
+    X(INT, cless, setCless, "cless") \
+    X(INT, clesson, setClesson, "clesson") \
+    X(INT, typeqq, setTypeqq, "typeqq") \
+    X(INT, MinGood, setMinGood, "MinGood") \
+    X(INT, MinGoodN, setMinGoodN, "MinGoodN") \
+    X(INT, MinBad, setMinBad, "MinBad") \
+    X(INT, MinBadN, setMinBadN, "MinBadN") \
+    X(INT, MaxGood, setMaxGood, "MaxGood") \
+    X(INT, MaxGoodN, setMaxGoodN, "MaxGoodN") \
+    X(INT, MaxBad, setMaxBad, "MaxBad") \
+    X(INT, MaxBadN, setMaxBadN, "MaxBadN") \
+    X(INT, RCLimit, setRCLimit, "RCLimit") \
+    X(INT, RCLimitN, setRCLimitN, "RCLimitN") \
+    X(INT, voice1_1, setVoice1_1, "voice1_1") \
+    X(INT, voice1_2, setVoice1_2, "voice1_2") \
+    X(INT, voice2_1, setVoice2_1, "voice2_1") \
+    X(INT, voice2_2, setVoice2_2, "voice2_2") \
+    X(INT, voice2_3, setVoice2_3, "voice2_3") \
+    X(INT, cdd, setCdd, "cdd") \
+    X(CODE, cdq, setCdq, "cdq") \
+    X(INT, PanelQ, setPanelQ, "PanelQ") \
+    X(INT, PanelA, setPanelA, "PanelA") \
+    X(INT, OutBar, setOutBar, "OutBar") \
+    X(INT, SelE, setSelE, "SelE") \
+    X(INT, TstE, setTstE, "TstE") \
+    X(INT, AudE, setAudE, "AudE") \
+    X(INT, BsvE, setBsvE, "BsvE") \
+    X(INT, DataE, setDataE, "DataE") \
+    X(INT, StaE, setStaE, "StaE") \
+    X(INT, WrtE, setWrtE, "WrtE") \
+    X(INT, CondE, setCondE, "CondE") \
+    X(INT, ChartE, setChartE, "ChartE") \
+    X(INT, StatusE, setStatusE, "StatusE") \
+    X(INT, ColorsE, setColorsE, "ColorsE") \
+    X(INT, StaE1, setStaE1, "StaE1") \
+    X(INT, StaE2, setStaE2, "StaE2") \
+    X(INT, TimeE, setTimeE, "TimeE") \
+    X(INT, Ind1, setInd1, "Ind1") \
+    X(INT, Ind2, setInd2, "Ind2") \
+    X(INT, PanelClr, setPanelClr, "PanelClr") \
+    X(INT, PanelClrG, setPanelClrG, "PanelClrG") \
+    X(INT, PanelClrS, setPanelClrS, "PanelClrS") \
+    X(INT, PanelClrE, setPanelClrE, "PanelClrE") \
+    X(INT, MaL, setMaL, "MaL") \
+    X(INT, MaT, setMaT, "MaT") \
+    X(INT, MaR, setMaR, "MaR") \
+    X(INT, MaB, setMaB, "MaB") \
+    X(INT, PW, setPW, "PW") \
+    X(INT, PH, setPH, "PH")
