@@ -31,7 +31,7 @@ QString generatedPairDatabase(int records)
         const QString table = generatedPairTable(records);
         db.ExecSQL(PairStatements::createPairTable(table, true, true));
         db.ExecSQL(QStringLiteral("INSERT INTO lnglist (Id, tableq, texts, audioprf1, audioprf2, L1ML, L2ML) "
-                                  "VALUES ((SELECT max(Id)+1 FROM lnglist), ?, ?, ?, ?, 1, 1)"),
+                                  "VALUES ((SELECT coalesce(max(Id), 0)+1 FROM lnglist), ?, ?, ?, ?, 1, 1)"),
                    {table, UnicodeToStr(QStringLiteral("Generated %1").arg(records)), table + "a", table + "b"});
         // Deterministic content: the same file on every machine.
         QRandomGenerator rng(records);

@@ -41,8 +41,9 @@ void TSLDataSet::clearResult()
     sourceColumn_.clear();
     cells_.clear();
     cells_.shrink_to_fit();
-    arena_.clear();
-    arena_.shrink_to_fit();
+    blocks_.clear();
+    blockNext_ = nullptr;
+    blockLeft_ = 0;
     engineColumns_ = 0;
     rowCount_ = 0;
     row_ = 0;
@@ -72,14 +73,30 @@ TSLField TSLDataSet::FieldByName(const QString& name) const
 
 bool TSLDataSet::isNull(int row, int column) const
 {
-    return cells_[size_t(row) * size_t(engineColumns_) + size_t(sourceColumn_[size_t(column)])].second < 0;
+    return cells_[size_t(row) * size_t(engineColumns_) + size_t(sourceColumn_[size_t(column)])].length < 0;
 }
 
 const char* TSLDataSet::data(int row, int column, int* length) const
 {
-    const auto& cell = cells_[size_t(row) * size_t(engineColumns_) + size_t(sourceColumn_[size_t(column)])];
-    *length = cell.second < 0 ? 0 : cell.second;
-    return arena_.data() + cell.first;
+    const Cell& cell = cells_[size_t(row) * size_t(engineColumns_) + size_t(sourceColumn_[size_t(column)])];
+    *length = cell.length < 0 ? 0 : int(cell.length);
+    return cell.data ? cell.data : "";
+}
+
+const char* TSLDataSet::store(const unsigned char* text, size_t length)
+{
+    constexpr size_t kBlock = size_t(1) << 20;
+    if (length > blockLeft_) {
+        const size_t size = std::max(kBlock, length);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        blockNext_ = blocks_.back().get();
+        blockLeft_ = size;
+    }
+    char* p = blockNext_;
+    std::memcpy(p, text, length);
+    blockNext_ += length;
+    blockLeft_ -= length;
+    return p;
 }
 
 void TSLDataSet::collect(sqlite3_stmt* stmt)
@@ -166,13 +183,11 @@ void TSLDataSet::Open()
                 for (int c = 0; c < engineColumns_; ++c) {
                     const unsigned char* text = sqlite3_column_text(stmt, c);
                     if (!text) {
-                        cells_.emplace_back(0, -1);
+                        cells_.push_back({nullptr, -1});
                         continue;
                     }
                     const int length = sqlite3_column_bytes(stmt, c);
-                    const qint64 offset = qint64(arena_.size());
-                    arena_.insert(arena_.end(), text, text + length);
-                    cells_.emplace_back(offset, length);
+                    cells_.push_back({store(text, size_t(length)), length});
                 }
                 ++rowCount_;
             }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class TSLDatabase;
@@ -79,9 +80,17 @@ private:
     std::vector<int> sourceColumn_;        // engine column of each offered field
     int engineColumns_ = 0;
     int rowCount_ = 0;
-    // Cell (row, engine column) is cells_[row * engineColumns_ + column]:
-    // offset into arena_ and length, or length -1 for null.
-    std::vector<std::pair<qint64, int>> cells_;
-    std::vector<char> arena_;
+    // Cell (row, engine column) is cells_[row * engineColumns_ + column]: the
+    // value's bytes in one of the arena blocks and its length, -1 for null.
+    // Blocks are never moved, so growing the result copies no value twice.
+    struct Cell {
+        const char* data;
+        qint64 length;
+    };
+    std::vector<Cell> cells_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* blockNext_ = nullptr;
+    size_t blockLeft_ = 0;
+    const char* store(const unsigned char* text, size_t length);
     QString updatingTableName_;
 };
