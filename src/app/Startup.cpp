@@ -1,27 +1,12 @@
 #include "Startup.h"
+#include "Lang.h"
 
-#include "storage/CharRef.h"
-#include "storage/SLDB.h"
-#include "storage/SLDataSet.h"
-#include "storage/SLError.h"
+#include "platform/InstallSettings.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLabel>
-#include <QMainWindow>
+#include <QFileInfo>
 #include <QMessageBox>
-
-namespace {
-
-// <root>/Program/tesmoli -> <root>/Data/tesmoli.db, whatever the current folder.
-QString databasePath()
-{
-    QDir root(QCoreApplication::applicationDirPath());
-    root.cdUp();
-    return root.filePath(QStringLiteral("Data/tesmoli.db"));
-}
-
-} // namespace
 
 int runTesmoli(int argc, char** argv)
 {
@@ -29,29 +14,25 @@ int runTesmoli(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tesmoli"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tesmoli"));
 
-    QMainWindow window;
-    QString pairName;
-    try {
-        TSLDatabase db;
-        db.DBName = databasePath();
-        db.Open();
-        TSLDataSet lang(&db);
-        lang.setSQL(QStringLiteral("SELECT lng FROM lang"));
-        lang.Open();
-        const QByteArray active = lang.FieldByName(QStringLiteral("lng")).AsBytes();
-        TSLDataSet pairs(&db);
-        pairs.setSQL(QStringLiteral("SELECT texts FROM lnglist WHERE tableq=? ORDER BY Id"), {active});
-        pairs.Open();
-        if (!pairs.Eof())
-            pairName = StrToUnicode(pairs.FieldByName(QStringLiteral("texts")).AsBytes());
-    } catch (const TSLError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Tesmoli"), e.message());
+    SystemInstallSettings install;
+    const QString dbPath = databasePath(install, QCoreApplication::applicationDirPath());
+
+    SingleInstance instance(QFileInfo(dbPath).absolutePath());
+    if (!instance.acquire()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Tesmoli"), SingleInstance::refusalMessage());
+        return 1;
     }
-    window.setWindowTitle(QStringLiteral("Tesmoli - ") + pairName);
-    auto* label = new QLabel(pairName, &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1280, 800);
+
+    TForm1Options options;
+    options.databasePath = dbPath;
+    options.install = &install;
+    TForm1 window(options);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
+        if (window.isMinimized())
+            window.showMaximized();
+        window.raise();
+        window.activateWindow();
+    });
     window.show();
     return app.exec();
 }

@@ -1,23 +1,339 @@
 #include "MainWindowSlots.h"
 
+namespace {
+
+MenuEntry item(int level, const char* name, const QString& czech)
+{
+    return {level, QLatin1String(name), czech};
+}
+MenuEntry hiddenItem(int level, const char* name, const QString& czech)
+{
+    MenuEntry e = item(level, name, czech);
+    e.hidden = true;
+    return e;
+}
+MenuEntry check(int level, const char* name, const QString& czech, bool hidden = false)
+{
+    MenuEntry e = item(level, name, czech);
+    e.checkable = true;
+    e.hidden = hidden;
+    return e;
+}
+MenuEntry radio(int level, const char* name, const QString& czech, const char* group)
+{
+    MenuEntry e = check(level, name, czech);
+    e.group = QLatin1String(group);
+    return e;
+}
+MenuEntry computed(MenuEntry e)
+{
+    e.computed = true;
+    return e;
+}
+MenuEntry separator(int level)
+{
+    return {level, QString(), QString()};
+}
+
+QList<MenuEntry> buildMenu()
+{
+    QList<MenuEntry> m;
+    // Soubor
+    m << item(0, "Soubor1", QStringLiteral("Soubor"));
+    m << item(1, "Pidnnovhojazyka1", QStringLiteral("Přidání nového jazyka..."))
+      << item(1, "Zmnanastavenjazyka1", QStringLiteral("Změna nastavení jazyka..."))
+      << item(1, "Smazanjazyka1", QStringLiteral("Smazání jazyka...")) << separator(1)
+      << item(1, "Pipojennovhojazyka1", QStringLiteral("Připojení nového jazyka..."))
+      << item(1, "Vytvoenstopy1", QStringLiteral("Vytvoření stopy...")) << separator(1)
+      << item(1, "Nastaventiskrny1", QStringLiteral("Nastavení tiskárny..."))
+      << item(1, "Nastaventiskovstrnky1", QStringLiteral("Nastavení tiskové stránky...")) << separator(1)
+      << item(1, "Konec1", QStringLiteral("Konec"));
+
+    // Zobrazení
+    m << item(0, "Zobrazen1", QStringLiteral("Zobrazení"));
+    m << hiddenItem(1, "Statistika1", QStringLiteral("Statistika"))
+      << check(1, "Statistika2", QStringLiteral("Statistika"), true)
+      << computed(check(1, "E11", QStringLiteral("Uživatel 1")))
+      << computed(check(1, "E21", QStringLiteral("Uživatel 2"))) << check(1, "Cas1", QStringLiteral("Čas"))
+      << check(1, "Indiktorsprvnchodpovd1", QStringLiteral("Indikátor správných odpovědí"))
+      << check(1, "Indiktorchybnchodpovd1", QStringLiteral("Indikátor chybných odpovědí"));
+    m << hiddenItem(1, "Pracovnplocha1", QStringLiteral("Pracovní plocha"))
+      << radio(2, "Panelotzekaodpovd1", QStringLiteral("Panel otázek a odpovědí"), "workarea")
+      << radio(2, "Panelpehledatisku1", QStringLiteral("Panel přehledů a tiskových sestav"), "workarea");
+    m << hiddenItem(1, "Textotzek1", QStringLiteral("Text otázek"))
+      << radio(2, "Centrovantext1", QStringLiteral("Centrovaný text"), "PanelQ")
+      << radio(2, "Zalamovantext1", QStringLiteral("Zalamovaný text"), "PanelQ");
+    {
+        MenuEntry e = radio(2, "Multilingulntext1", QStringLiteral("Multilinguální text"), "PanelQ");
+        e.hidden = true;
+        m << e;
+    }
+    m << hiddenItem(1, "Textodpovd1", QStringLiteral("Text odpovědí"))
+      << radio(2, "Centrovantext2", QStringLiteral("Centrovaný text"), "PanelA")
+      << radio(2, "Zalamovantext2", QStringLiteral("Zalamovaný text"), "PanelA");
+    {
+        MenuEntry e = radio(2, "Multilingulntext2", QStringLiteral("Multilinguální text"), "PanelA");
+        e.hidden = true;
+        m << e;
+    }
+    m << check(1, "Panelpkaz1", QStringLiteral("Panel příkazů"), true)
+      << check(1, "Vbr1", QStringLiteral("Výběr"), true) << check(1, "est2", QStringLiteral("Test"), true)
+      << check(1, "Audio1", QStringLiteral("Audio"), true)
+      << check(1, "Panelgramatiky1", QStringLiteral("Gramatika"), true)
+      << check(1, "Data1", QStringLiteral("Data"), true) << check(1, "Zpis1", QStringLiteral("Zápis"), true)
+      << check(1, "Podmnky1", QStringLiteral("Podmínky"), true) << check(1, "Diagram1", QStringLiteral("Diagram"), true)
+      << check(1, "Stav1", QStringLiteral("Stav"), true) << check(1, "Barvy2", QStringLiteral("Barvy"), true)
+      << check(1, "Dokovn1", QStringLiteral("Dokování"), true);
+
+    // Výběr testu
+    m << item(0, "Vbrtestu1", QStringLiteral("Výběr testu"));
+    m << item(1, "Uivatel1", QStringLiteral("Uživatel"))
+      << computed(radio(2, "User11", QStringLiteral("Uživatel 1"), "whoq"))
+      << computed(radio(2, "User21", QStringLiteral("Uživatel 2"), "whoq"));
+    m << item(1, "Typtestu1", QStringLiteral("Typ testu")) << radio(2, "Pisem1", QStringLiteral("Písemný"), "wrotedq")
+      << radio(2, "Mluven1", QStringLiteral("Mluvený"), "wrotedq");
+    m << item(1, "Smr1", QStringLiteral("Směr"))
+      << computed(radio(2, "LPZlevadoprava1", QStringLiteral("L-P Zleva doprava"), "directionq"))
+      << computed(radio(2, "PLZpravadoleva1", QStringLiteral("P-L Zprava doleva"), "directionq"));
+    m << item(1, "asovlimity1", QStringLiteral("Časové limity"))
+      << radio(2, "Bezlimitu1", QStringLiteral("Bez limitu"), "limitq")
+      << radio(2, "Limit1", QStringLiteral("Limit"), "limitq") << separator(1);
+    m << item(1, "Lekce1", QStringLiteral("Lekce"))
+      << radio(2, "Vechnylekce1", QStringLiteral("Všechny lekce"), "cless")
+      << radio(2, "Vybranlekce1", QStringLiteral("Vybrané lekce"), "cless");
+    m << item(1, "Tma1", QStringLiteral("Téma")) << radio(2, "Vechno1", QStringLiteral("Všechno"), "typeqq")
+      << radio(2, "Slovka1", QStringLiteral("Slovíčka"), "typeqq")
+      << radio(2, "Frze1", QStringLiteral("Fráze"), "typeqq")
+      << radio(2, "Gramatika1", QStringLiteral("Gramatika"), "typeqq")
+      << radio(2, "Cvien1", QStringLiteral("Cvičení"), "typeqq")
+      << radio(2, "Ostatn1", QStringLiteral("Ostatní"), "typeqq");
+
+    // Test
+    m << item(0, "Test1", QStringLiteral("Test"));
+    m << item(1, "Start1", QStringLiteral("Start")) << item(1, "Stop1", QStringLiteral("Stop")) << separator(1)
+      << item(1, "Zobrazenvsledku1", QStringLiteral("Zobrazení")) << item(1, "Vdljsem1", QStringLiteral("Správně"))
+      << item(1, "Nevdljsem1", QStringLiteral("Chybně")) << item(1, "Dalotzka1", QStringLiteral("Další"));
+
+    // Audio
+    m << item(0, "Audio2", QStringLiteral("Audio"));
+    m << item(1, "Pehrvn1", QStringLiteral("Přehrávání"))
+      << item(2, "Hlavnzznam1", QStringLiteral("Hlavní záznam otázek"))
+      << item(2, "Doplkovzznam1", QStringLiteral("Doplňkový záznam otázek"))
+      << item(2, "Hlavnzznam2", QStringLiteral("Hlavní záznam odpovědí"))
+      << item(2, "Doplkovzznam11", QStringLiteral("Doplňkový záznam odpovědí 1"))
+      << item(2, "Doplkovzznam21", QStringLiteral("Doplňkový záznam odpovědí 2"));
+    m << item(1, "Povolenpehrvn1", QStringLiteral("Povolení přehrávání"))
+      << check(2, "Povolenpehrvnhlavnhozznamu1", QStringLiteral("Hlavní záznam otázek"))
+      << check(2, "Povolenpehrvndoplkovhozznamu1", QStringLiteral("Doplňkový záznam otázek"))
+      << check(2, "Povolenpehrvnhlavnhozznamu2", QStringLiteral("Hlavní záznam odpovědí"))
+      << check(2, "Povolenpehrvndoplkovhozznamu11", QStringLiteral("Doplňkový záznam odpovědí 1"))
+      << check(2, "Povolenpehrvndoplkovhozznamu21", QStringLiteral("Doplňkový záznam odpovědí 2"));
+    m << item(1, "Povolennahrvn1", QStringLiteral("Povolení nahrávání"))
+      << check(2, "Povolenhlavnhozznamu1", QStringLiteral("Hlavní záznam otázek"))
+      << check(2, "Povolendoplujchozznamu1", QStringLiteral("Doplňkový záznam otázek"))
+      << check(2, "Povolenhlavnhozznamu2", QStringLiteral("Hlavní záznam odpovědí"))
+      << check(2, "Povolendoplujchozznamu11", QStringLiteral("Doplňkový záznam odpovědí 1"))
+      << check(2, "Povolendoplujchozznamu21", QStringLiteral("Doplňkový záznam odpovědí 2")) << separator(1);
+    m << item(1, "Audiozdroj1", QStringLiteral("Audio zdroj"))
+      << radio(2, "Audiozdrojzdisku1", QStringLiteral("Audio zdroj z disku"), "cdd")
+      << radio(2, "AudiozdrojzCD1", QStringLiteral("Audio zdroj z CD/DVD..."), "cdd");
+
+    // Nastavení
+    m << item(0, "Nastaven1", QStringLiteral("Nastavení"));
+    m << item(1, "Psmopanelutzekaodpovd1", QStringLiteral("Písmo panelu otázek a odpovědí"))
+      << item(2, "Otzek1", QStringLiteral("Otázek...")) << item(2, "Odpovd2", QStringLiteral("Odpovědí..."))
+      << item(2, "dkupsemnhotestu1", QStringLiteral("Řádku zápisu odpovědi..."));
+    m << item(1, "Psmopanelupehledatiskovchsestav1", QStringLiteral("Písmo panelu přehledů a tiskových sestav"))
+      << item(2, "Pehled1", QStringLiteral("Přehled")) << item(3, "Otzek3", QStringLiteral("Otázek..."))
+      << item(3, "Odpovd1", QStringLiteral("Odpovědí..."))
+      << item(2, "dekzpisuzznamu1", QStringLiteral("Řádek zápisu záznamu"))
+      << item(3, "Otzek4", QStringLiteral("Otázek...")) << item(3, "Odpovd4", QStringLiteral("Odpovědí..."));
+    m << item(1, "Zmnajmnauivatele1", QStringLiteral("Změna jména uživatele"))
+      << computed(item(2, "User12", QStringLiteral("Uživatel 1")))
+      << computed(item(2, "User22", QStringLiteral("Uživatel 2"))) << separator(1);
+    m << item(1, "Nulovnpotadel1", QStringLiteral("Nulování počitadel"))
+      << hiddenItem(1, "Import1", QStringLiteral("Import..."))
+      << hiddenItem(1, "Zakdovnsouboru1", QStringLiteral("Zakódování souboru"))
+      << hiddenItem(1, "PevedenL2naunicode1", QStringLiteral("Převedení L2 na unicode")) << separator(1);
+    m << item(1, "ProgramLanguage1", QStringLiteral("Program Language"));
+    for (const QString& language : programLanguageNames()) {
+        MenuEntry e = radio(2, "", language, "langstat");
+        e.name = QString(language).remove(QLatin1Char(' ')) + QStringLiteral("1");
+        m << e;
+    }
+    m << hiddenItem(1, "Systemfunctions1", QStringLiteral("System functions"))
+      << item(2, "EnabledLanguages1", QStringLiteral("Enabled Languages"));
+    for (const QString& language : programLanguageNames()) {
+        MenuEntry e = check(3, "", language);
+        e.name = QString(language).remove(QLatin1Char(' ')) + QStringLiteral("3");
+        m << e;
+    }
+    m << item(2, "ResourceInsertGrouping1", QStringLiteral("Resource Insert Grouping"))
+      << item(2, "ResourceUpdateDistributions1", QStringLiteral("Resource Update Distributions"))
+      << item(2, "MySQLFunctions1", QStringLiteral("MySQL Functions (MySQL Run)"))
+      << item(3, "ImportfromSQLite1", QStringLiteral("Import from SQLite..."))
+      << item(3, "LanguageCompilation1", QStringLiteral("Language Compilation..."));
+
+    // Nápověda
+    m << item(0, "Npovda1", QStringLiteral("Nápověda")) << item(1, "Oprogramu1", QStringLiteral("O programu..."));
+    return m;
+}
+
+void appendSlot(WindowSlotList& list, const QString& key, const QString& czech, int lesson = 1)
+{
+    list.entries.append({key, czech, lesson});
+}
+
+} // namespace
+
+const QStringList& programLanguageNames()
+{
+    static const QStringList names = {
+        QStringLiteral("English"),    QStringLiteral("French"),    QStringLiteral("German"),
+        QStringLiteral("Spanish"),    QStringLiteral("Japanese"),  QStringLiteral("Chinese"),
+        QStringLiteral("Polish"),     QStringLiteral("Czech"),     QStringLiteral("Finnish"),
+        QStringLiteral("Hebrew"),     QStringLiteral("Estonian"),  QStringLiteral("Dutch"),
+        QStringLiteral("Italian"),    QStringLiteral("Korean"),    QStringLiteral("Lithuanian"),
+        QStringLiteral("Latvian"),    QStringLiteral("Hungarian"), QStringLiteral("Norwegian"),
+        QStringLiteral("Portuguese"), QStringLiteral("Romanian"),  QStringLiteral("Russian"),
+        QStringLiteral("Greek"),      QStringLiteral("Slovak"),    QStringLiteral("Swedish"),
+        QStringLiteral("Turkish"),    QStringLiteral("Ukrainian"), QStringLiteral("Thai")};
+    return names;
+}
+
+const QList<MenuEntry>& mainMenuEntries()
+{
+    static const QList<MenuEntry> entries = buildMenu();
+    return entries;
+}
+
+const QList<SidePanel>& sidePanels()
+{
+    // Menu synchronisation walks them in this order.
+    static const QList<SidePanel> panels = {
+        {QStringLiteral("XVyber"), QStringLiteral("Vbr1"), QStringLiteral("SelE"), QStringLiteral("Výběr"), true},
+        {QStringLiteral("XNastaveni"), QStringLiteral("est2"), QStringLiteral("TstE"), QStringLiteral("Test"), true},
+        {QStringLiteral("XAudio"), QStringLiteral("Audio1"), QStringLiteral("AudE"), QStringLiteral("Audio"), true},
+        {QStringLiteral("XDatabase"), QStringLiteral("Zpis1"), QStringLiteral("WrtE"), QStringLiteral("Zápis"), false},
+        {QStringLiteral("XGramm"), QStringLiteral("Panelgramatiky1"), QStringLiteral("BsvE"),
+         QStringLiteral("Gramatika"), true},
+        {QStringLiteral("XStat"), QStringLiteral("Statistika2"), QStringLiteral("StaE"), QStringLiteral("Statistika"),
+         false},
+        {QStringLiteral("XCond"), QStringLiteral("Podmnky1"), QStringLiteral("CondE"), QStringLiteral("Podmínky"),
+         false},
+        {QStringLiteral("XDiagram"), QStringLiteral("Diagram1"), QStringLiteral("ChartE"), QStringLiteral("Diagram"),
+         false},
+        {QStringLiteral("XColors"), QStringLiteral("Barvy2"), QStringLiteral("ColorsE"), QStringLiteral("Barvy"),
+         false},
+        {QStringLiteral("XData"), QStringLiteral("Data1"), QStringLiteral("DataE"), QStringLiteral("Data"), true},
+        {QStringLiteral("XStatus"), QStringLiteral("Stav1"), QStringLiteral("StatusE"), QStringLiteral("Stav"), false},
+    };
+    return panels;
+}
+
 WindowSlotList mainWindowSlotList()
 {
     WindowSlotList list;
     list.window = QStringLiteral("TForm1");
-    const char* const languages[27] = {"English",   "French",  "German",     "Spanish",  "Japanese",  "Chinese",
-                                       "Polish",    "Czech",   "Finnish",    "Hebrew",   "Estonian",  "Dutch",
-                                       "Italian",   "Korean",  "Lithuanian", "Latvian",  "Hungarian", "Norwegian",
-                                       "Portuguese", "Romanian", "Russian",   "Greek",    "Slovak",    "Swedish",
-                                       "Turkish",   "Ukrainian", "Thai"};
-    for (const char* language : languages)
-        list.entries.append({QString::fromLatin1(language) + QStringLiteral("1"), QString::fromLatin1(language), 1});
-    list.entries.append({QStringLiteral("ProgramLanguage1"), QStringLiteral("Program Language"), 1});
-    list.entries.append({QStringLiteral("Soubor1"), QStringLiteral("Soubor"), 1});
-    list.entries.append({QStringLiteral("Zobrazeni1"), QStringLiteral("Zobrazení"), 1});
-    list.entries.append({QStringLiteral("Vybertestu1"), QStringLiteral("Výběr testu"), 1});
-    list.entries.append({QStringLiteral("Test1"), QStringLiteral("Test"), 1});
-    list.entries.append({QStringLiteral("Audio1"), QStringLiteral("Audio"), 1});
-    list.entries.append({QStringLiteral("Nastaveni1"), QStringLiteral("Nastavení"), 1});
-    list.entries.append({QStringLiteral("Napoveda1"), QStringLiteral("Nápověda"), 1});
+    const QList<MenuEntry>& menu = mainMenuEntries();
+
+    // The language items come first, then "Program Language" and the top-level menus.
+    for (const MenuEntry& e : menu)
+        if (e.group == QLatin1String("langstat"))
+            appendSlot(list, e.name, e.czech);
+    appendSlot(list, QStringLiteral("ProgramLanguage1"), QStringLiteral("Program Language"));
+    for (const MenuEntry& e : menu)
+        if (e.level == 0)
+            appendSlot(list, e.name, e.czech);
+    for (const MenuEntry& e : menu) {
+        if (e.level == 0 || e.separator() || e.computed || e.group == QLatin1String("langstat") ||
+            e.name == QLatin1String("ProgramLanguage1"))
+            continue;
+        appendSlot(list, e.name, e.czech);
+    }
+
+    // Tool bar.
+    const char* const buttons[8][3] = {
+        {"SpeedButton1", "Chybně", "Chybná odpověď"},
+        {"SpeedButton2", "Další", "Další otázka"},
+        {"SpeedButton3", "Správně", "Správná odpověď"},
+        {"SpeedButton4", "Zobrazení", "Zobrazení odpovědi"},
+        {"SpeedButton5", "Stop", "Ukončení testu"},
+        {"SpeedButton6", "Start", "Zahájení testu"},
+        {"SpeedButton7", "Test", "Panel otázek a odpovědí"},
+        {"SpeedButton8", "Přehled", "Panel přehledů a tiskových sestav"},
+    };
+    for (const auto& b : buttons) {
+        appendSlot(list, QString::fromLatin1(b[0]), QString::fromUtf8(b[1]));
+        appendSlot(list, QString::fromLatin1(b[0]) + QStringLiteral(".hint"), QString::fromUtf8(b[2]));
+    }
+    appendSlot(list, QStringLiteral("ComboBox1.hint"), QStringLiteral("Výběr jazyka"));
+    appendSlot(list, QStringLiteral("ComboBox1Label"), QStringLiteral("Jazyk:"));
+
+    // Side panels and the settings notebook.
+    for (const SidePanel& p : sidePanels())
+        appendSlot(list, p.dock, p.czech);
+    appendSlot(list, QStringLiteral("PairListLabel"), QStringLiteral("Jazykové páry:"));
+    appendSlot(list, QStringLiteral("CHANGE_LANGUAGE_LISTBOX.hint"), QStringLiteral("Výběr aktivního jazykového páru"));
+    appendSlot(list, QStringLiteral("NxTabSheet1"), QStringLiteral("Výběr testu"));
+    appendSlot(list, QStringLiteral("NxTabSheet2"), QStringLiteral("Parametry"));
+    appendSlot(list, QStringLiteral("NxTabSheet3"), QStringLiteral("Audio"));
+    appendSlot(list, QStringLiteral("NxTabSheet4"), QStringLiteral("Statistika"));
+    // The print-preview text names the third work area and the bar's third entry.
+    appendSlot(list, QStringLiteral("PrintPreviewText"), QStringLiteral("Náhled tisku"));
+    appendSlot(list, QStringLiteral("NxOutlookBar1.hint"), QStringLiteral("Pracovní plocha"));
+
+    // Message texts, read when a message is shown.
+    const char* const messages[][2] = {
+        {"x_EndOfTest", "Konec testu"},
+        {"x_Words", "Slovíčka"},
+        {"x_Phrases", "Fráze"},
+        {"x_Grammar", "Gramatika"},
+        {"x_Exercises", "Cvičení"},
+        {"x_Special", "Ostatní"},
+        {"x_PRE", "Opravdu změnit téma záznamu na "},
+        {"x_REA", "?"},
+        {"x_LSS", "Opravdu přesunout záznam do lekce"},
+        {"x_REL", "?"},
+        {"x_FIL", "Vyplňte prosím oba texty záznamu."},
+        {"x_NEW", "Pro nový záznam vyplňte prosím oba texty."},
+        {"x_DEL", "Opravdu smazat tento záznam?"},
+        {"x_User1", "Uživatel 1"},
+        {"x_User2", "Uživatel 2"},
+        {"x_Null", "Nulování počitadel nelze vrátit zpět. Pokračovat?"},
+        {"x_Pswerr", "Chybné heslo. Zkusit znovu?"},
+        {"x_Rights", "správné odpovědi"},
+        {"x_Bads", "chybné odpovědi"},
+        {"x_AllLessons", "všechny lekce"},
+        {"x_AT", "ostatní"},
+        {"x_L", "lekce"},
+        {"x_ALLT", "všechna témata"},
+        {"x_Wordsx", "slovíčka"},
+        {"x_FRA", "fráze"},
+        {"x_GRA", "gramatika"},
+        {"x_EXC", "cvičení"},
+        {"x_FNCC", "Vynulovat počitadla pro uživatele"},
+        {"x_REALLY", "Opravdu?"},
+        {"x_RR", "Správně"},
+        {"x_BB", "Chybně"},
+        {"x_POK", "Počet správně"},
+        {"x_PER", "Počet chybně"},
+        {"x_EXP", "Export"},
+        {"x_Permitt", "Povolit nahrávání hlavního záznamu otázek?"},
+        {"x_PERMS", "Povolit nahrávání doplňkového záznamu otázek?"},
+        {"x_P2", "Povolit nahrávání hlavního záznamu odpovědí?"},
+        {"x_P3", "Povolit nahrávání doplňkového záznamu odpovědí 1?"},
+        {"x_P4", "Povolit nahrávání doplňkového záznamu odpovědí 2?"},
+        {"x_AUI", "Záznam"},
+        {"x_AUE", "již existuje. Přepsat?"},
+        {"x_NOID", "Není vybrán žádný záznam."},
+        {"x_WAV", "Audio stopa"},
+        {"x_0", "Zleva doprava"},
+        {"x_1", "Zprava doleva"},
+        {"x_2", "Zprava doleva bez zarovnání"},
+        {"x_3", "Zprava doleva pouze čtení"},
+    };
+    for (const auto& m : messages)
+        appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     return list;
 }

@@ -2,5 +2,38 @@
 
 #include "TextSlots.h"
 
+#include <QList>
+#include <QString>
+
+// One entry of the main window's menu bar, in menu order. The menu bar is built
+// from this table and its captions are slots of the main window's text list, so
+// menus and text tables cannot drift apart.
+struct MenuEntry {
+    int level = 0; // 0 top-level menu, 1 its entries, 2 a submenu's entries, ...
+    QString name;  // objectName; empty for a separator
+    QString czech; // built-in caption
+    bool hidden = false;
+    bool checkable = false;
+    QString group;         // entries sharing a group are exclusive (radio items)
+    bool computed = false; // caption set from settings or the pair, not from the text table
+    bool separator() const { return name.isEmpty(); }
+};
+
+// The menu bar of the main window, top-level menus in order with all their entries.
+const QList<MenuEntry>& mainMenuEntries();
+
+// The 27 program languages in number order (1 English .. 27 Thai), as menu captions.
+const QStringList& programLanguageNames();
+
+// The eleven side panels: dock objectName, view menu item, lang column, built-in title.
+struct SidePanel {
+    QString dock;
+    QString menuItem;
+    QString column;
+    QString czech;
+    bool left; // left page control (PageControl1) or right (PageControl2)
+};
+const QList<SidePanel>& sidePanels();
+
 // The main window's complete slot list (window numbers 1 and 8).
 WindowSlotList mainWindowSlotList();

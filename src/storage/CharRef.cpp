@@ -15,10 +15,19 @@ bool isSafe(char16_t u)
 
 QString StrToUnicode(const QByteArray& stored)
 {
-    QString out;
-    out.reserve(stored.size());
+    const char16_t* table = CodePage::decodeTable();
     const char* p = stored.constData();
     const qsizetype n = stored.size();
+    // Plain texts (no reference) decode byte for byte.
+    if (!stored.contains("&#")) {
+        QString out(n, Qt::Uninitialized);
+        char16_t* o = reinterpret_cast<char16_t*>(out.data());
+        for (qsizetype i = 0; i < n; ++i)
+            o[i] = table[uchar(p[i])];
+        return out;
+    }
+    QString out;
+    out.reserve(n);
     qsizetype i = 0;
     while (i < n) {
         if (p[i] == '&' && i + 1 < n && p[i + 1] == '#') {
@@ -44,7 +53,7 @@ QString StrToUnicode(const QByteArray& stored)
             }
             // Malformed: the bytes stand as they are.
         }
-        out.append(CodePage::toUnicode(uchar(p[i])));
+        out.append(QChar(table[uchar(p[i])]));
         ++i;
     }
     return out;

@@ -69,6 +69,11 @@ QString name()
     return current().name;
 }
 
+const char16_t* decodeTable()
+{
+    return current().toUtf16.data();
+}
+
 QChar toUnicode(unsigned char byte)
 {
     return QChar(current().toUtf16[byte]);

@@ -14,6 +14,8 @@ QString name();
 // Bytes of the code page to UTF-16, one character per byte.
 QString toUnicode(const QByteArray& bytes);
 QChar toUnicode(unsigned char byte);
+// The 256 UTF-16 units of the code page's bytes, for loops over many bytes.
+const char16_t* decodeTable();
 // UTF-16 to the code page; a character it cannot represent becomes its substitute "?".
 QByteArray fromUnicode(const QString& text);
 

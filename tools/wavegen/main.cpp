@@ -1,9 +1,9 @@
 // Writes the fixed wave files of the installation: PCM 16-bit mono 22050 Hz.
 // master.wav holds no samples and is the format template of every recording;
 // the pauses hold exactly the frame counts the track builder relies on.
-#include <QFile>
+#include "audio/waveio.h"
+
 #include <QString>
-#include <QtEndian>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -14,34 +14,16 @@ constexpr int kRate = 22050;
 
 bool writePcm16Mono(const QString& path, const std::vector<qint16>& samples)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    try {
+        TFileWaveStream out(path, TWaveFormatEx::pcm(1, kRate, 16));
+        if (!samples.empty())
+            out.write(samples.data(), qint64(samples.size()));
+        out.close();
+        return true;
+    } catch (const EWaveStreamError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return false;
-    const quint32 dataBytes = quint32(samples.size() * 2);
-    QByteArray h;
-    auto u32 = [&h](quint32 v) { char b[4]; qToLittleEndian(v, b); h.append(b, 4); };
-    auto u16 = [&h](quint16 v) { char b[2]; qToLittleEndian(v, b); h.append(b, 2); };
-    h.append("RIFF");
-    u32(36 + dataBytes + (dataBytes & 1));
-    h.append("WAVE");
-    h.append("fmt ");
-    u32(16);
-    u16(1);          // PCM
-    u16(1);          // mono
-    u32(kRate);
-    u32(kRate * 2);  // bytes per second
-    u16(2);          // block align
-    u16(16);         // bits per sample
-    h.append("data");
-    u32(dataBytes);
-    for (qint16 s : samples) {
-        char b[2];
-        qToLittleEndian(s, b);
-        h.append(b, 2);
     }
-    if (dataBytes & 1)
-        h.append('\0');
-    return f.write(h) == h.size();
 }
 
 } // namespace

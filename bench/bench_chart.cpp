@@ -1,0 +1,77 @@
+// The lesson chart on a generated pair, beside the bare grouped scans that give
+// the same per-lesson counts without the work tables.
+#include "core/Settings.h"
+#include "drill/Chart.h"
+#include "storage/SLDB.h"
+#include "support/GeneratedPair.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+struct Pair {
+    TSLDatabase db;
+    Settings settings{db};
+    QString table;
+    explicit Pair(int records) : table(generatedPairTable(records))
+    {
+        db.DBName = generatedPairDatabase(records);
+        db.Open();
+        settings.load();
+        Settings::LoadingGuard quiet(settings);
+        settings.setWhoq(0);
+        settings.setDirectionq(0);
+        settings.setTypeqq(0);
+        settings.setNotestrght(5);
+    }
+};
+
+void BM_refChart1(benchmark::State& state)
+{
+    Pair p(int(state.range(0)));
+    LessonChart chart(p.db, p.settings);
+    chart.setTable(p.table);
+    for (auto _ : state) {
+        chart.refChart1();
+        benchmark::DoNotOptimize(chart.data().bars.size());
+    }
+}
+
+// The three grouped scans of the chain as plain SELECTs, rows read and dropped.
+void BM_BareGroupedScans(benchmark::State& state)
+{
+    Pair p(int(state.range(0)));
+    const QByteArray t = p.table.toLatin1();
+    const QByteArray base = "SELECT Lesson, count(GoodAnsWA) FROM " + t + " WHERE Typeq<999";
+    const QByteArray statements[3] = {base + " GROUP BY Lesson", base + " AND GoodAnsWA > 0 GROUP BY Lesson",
+                                      base + " AND GoodAnsWA >= 5 GROUP BY Lesson"};
+    for (auto _ : state) {
+        for (const QByteArray& sql : statements) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(p.db.handle(), sql.constData(), int(sql.size()), &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_int64(st, 1));
+            sqlite3_finalize(st);
+        }
+    }
+}
+
+// The ten committed writes of the chain on their own (empty work tables), the
+// cost of committing each step.
+void BM_BareWorkTableCommits(benchmark::State& state)
+{
+    Pair p(int(state.range(0)));
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            p.db.ExecSQL(QStringLiteral("DELETE from lngch"));
+            p.db.Commit();
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_refChart1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareGroupedScans)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWorkTableCommits)->Arg(10000)->Unit(benchmark::kMillisecond);

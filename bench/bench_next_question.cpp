@@ -1,0 +1,126 @@
+// Next question on a 100k-record pair with the default cycle of 300: the drill
+// reruns its selection for every question, so this is its cost per question,
+// beside the bare SQLite statement the drill runs.
+#include "support/GeneratedPair.h"
+
+#include "core/ActivePair.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
+#include "drill/TestCycle.h"
+#include "drill/TestSettings.h"
+#include "storage/SLDB.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+struct Drill {
+    TSLDatabase db;
+    std::unique_ptr<Settings> settings;
+    ActivePair pair;
+    RunState run;
+    std::unique_ptr<TestSettings> testSettings;
+    std::unique_ptr<TestCycle> cycle;
+
+    Drill()
+    {
+        db.DBName = generatedPairDatabase(kRecords);
+        db.Open();
+        settings = std::make_unique<Settings>(db);
+        settings->load();
+        settings->setLoading(true); // the benchmark changes no stored setting
+        settings->setCyklc(300);
+        settings->setNotestrght(5);
+        settings->setNotestbad(1000);
+        settings->setCless(0);
+        settings->setTypeqq(0);
+        settings->setLimitq(0);
+        pair = loadActivePair(db, generatedPairTable(kRecords));
+        testSettings = std::make_unique<TestSettings>(*settings);
+        cycle = std::make_unique<TestCycle>(db, *testSettings, pair, run);
+    }
+};
+
+void BM_NextQuestion(benchmark::State& state)
+{
+    Drill d;
+    for (auto _ : state) {
+        d.cycle->next();
+        benchmark::DoNotOptimize(d.run.currentRecordId());
+        d.cycle->showAnswer(); // "Další" is enabled again once the answer is shown
+    }
+    state.SetLabel("next + show answer");
+}
+BENCHMARK(BM_NextQuestion)->Unit(benchmark::kMillisecond);
+
+void BM_NextQuestionOnly(benchmark::State& state)
+{
+    Drill d;
+    for (auto _ : state) {
+        d.cycle->next();
+        benchmark::DoNotOptimize(d.run.currentRecordId());
+        state.PauseTiming();
+        d.cycle->showAnswer();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NextQuestionOnly)->Unit(benchmark::kMillisecond);
+
+// The floor: the drill's selection statement stepped to a middle position, read column by column.
+void BM_BareDrillQuery(benchmark::State& state)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(generatedPairDatabase(kRecords).toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray sql = QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, L1, L2, ID FROM \"%1\" "
+                                          "WHERE GoodAnsWA<? AND BadAnsWA<? LIMIT ?")
+                               .arg(generatedPairTable(kRecords))
+                               .toUtf8();
+    int position = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, 5);
+        sqlite3_bind_int(st, 2, 1000);
+        sqlite3_bind_int(st, 3, 300);
+        position = position % 300 + 1;
+        int row = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 10; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            if (++row == position)
+                break;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+}
+BENCHMARK(BM_BareDrillQuery)->Unit(benchmark::kMillisecond);
+
+void BM_BareDrillQueryFull(benchmark::State& state)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(generatedPairDatabase(kRecords).toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray sql = QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, L1, L2, ID FROM \"%1\" "
+                                          "WHERE GoodAnsWA<? AND BadAnsWA<? LIMIT ?")
+                               .arg(generatedPairTable(kRecords))
+                               .toUtf8();
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, 5);
+        sqlite3_bind_int(st, 2, 1000);
+        sqlite3_bind_int(st, 3, 300);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 10; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+}
+BENCHMARK(BM_BareDrillQueryFull)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,47 @@
+// Start-up of the main window on the shipped database: the loading routine
+// (construction) plus the first showing, offscreen.
+#include "app/Lang.h"
+#include "platform/KeyboardLayouts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_startup";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void BM_StartUp(benchmark::State& state)
+{
+    application();
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("tesmoli.db"));
+    QFile::copy(QStringLiteral(TESMOLI_BUILD_DB), db);
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    FakeKeyboardLayouts keyboards;
+    for (auto _ : state) {
+        TForm1Options options;
+        options.databasePath = db;
+        options.keyboards = &keyboards;
+        options.showError = [&state](const QString& m) { state.SkipWithError(m.toStdString().c_str()); };
+        TForm1 window(options);
+        window.show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace

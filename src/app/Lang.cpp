@@ -1,0 +1,666 @@
+#include "Lang.h"
+#include "LoadingRoutine.h"
+#include "PageControl.h"
+
+#include "localisation/MainWindowSlots.h"
+#include "platform/InstallSettings.h"
+#include "platform/KeyboardLayouts.h"
+#include "storage/SLError.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QToolTip>
+
+namespace {
+
+// Menu items whose commands open a dialog or a print window; the learner's own
+// keyboard is activated first.
+const QStringList& dialogCommands()
+{
+    static const QStringList names = {QStringLiteral("Pidnnovhojazyka1"),
+                                      QStringLiteral("Zmnanastavenjazyka1"),
+                                      QStringLiteral("Smazanjazyka1"),
+                                      QStringLiteral("Pipojennovhojazyka1"),
+                                      QStringLiteral("Vytvoenstopy1"),
+                                      QStringLiteral("Nastaventiskrny1"),
+                                      QStringLiteral("Nastaventiskovstrnky1"),
+                                      QStringLiteral("Otzek1"),
+                                      QStringLiteral("Odpovd2"),
+                                      QStringLiteral("dkupsemnhotestu1"),
+                                      QStringLiteral("Otzek3"),
+                                      QStringLiteral("Odpovd1"),
+                                      QStringLiteral("Otzek4"),
+                                      QStringLiteral("Odpovd4"),
+                                      QStringLiteral("Oprogramu1")};
+    return names;
+}
+
+const char* const kTopicItems[6] = {"Vechno1", "Slovka1", "Frze1", "Gramatika1", "Cvien1", "Ostatn1"};
+const char* const kAllowRecordItems[5] = {"Povolenhlavnhozznamu1", "Povolendoplujchozznamu1", "Povolenhlavnhozznamu2",
+                                          "Povolendoplujchozznamu11", "Povolendoplujchozznamu21"};
+
+} // namespace
+
+TForm1::TForm1(TForm1Options options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)), settings_(SLConnection1), language_(SLConnection1)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    SLConnection1.DBName = options_.databasePath;
+    keyboards_ = options_.keyboards;
+    if (!keyboards_) {
+        ownKeyboards_ = std::make_unique<XkbKeyboardLayouts>();
+        keyboards_ = ownKeyboards_.get();
+    }
+    if (options_.install)
+        installDir_ = options_.install->path();
+
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    buildWorkArea();
+    buildPanels();
+    buildMessageLabels();
+    // The built-in texts, until a language is applied.
+    applySlotTexts(this, builtInTexts(mainWindowSlotList()));
+    connectCommands();
+    // Hints stay up for ten seconds.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setToolTipDuration(10000);
+
+    CHANGE_TIMER.setInterval(1000);
+    MenuTimer.setInterval(500);
+    connect(&CHANGE_TIMER, &QTimer::timeout, this, &TForm1::CHANGE_TIMERTimer);
+    connect(&MenuTimer, &QTimer::timeout, this, &TForm1::MenuTimerTimer);
+    resize(1280, 800);
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    CHANGE_TIMER.stop();
+    MenuTimer.stop();
+}
+
+QWidget* TForm1::panelArea(const QString& dockName) const
+{
+    QDockWidget* d = docks_.value(dockName);
+    return d ? d->widget() : nullptr;
+}
+
+QWidget* TForm1::settingsPage(int index) const
+{
+    return NxPageControl1->widget(index);
+}
+
+QLabel* TForm1::statusPanel(int index) const
+{
+    return statusPanels_.value(index);
+}
+
+QString TForm1::messageText(const QString& label) const
+{
+    QLabel* l = messageLabels_.value(label);
+    return l ? l->text() : language_.text(label);
+}
+
+void TForm1::showError(const QString& message)
+{
+    if (options_.showError)
+        options_.showError(message);
+    else
+        QMessageBox::critical(isVisible() ? this : nullptr, QStringLiteral("Tesmoli"), message);
+}
+
+void TForm1::check(const QString& actionName, bool on)
+{
+    if (QAction* a = actions_.value(actionName))
+        a->setChecked(on);
+}
+
+void TForm1::activateL1Keyboard()
+{
+    // A layout that cannot be activated is simply not switched.
+    keyboards_->activate(pair_.l1Keyboard);
+}
+
+void TForm1::connectCommands()
+{
+    for (const QString& name : dialogCommands()) {
+        if (QAction* a = actions_.value(name))
+            connect(a, &QAction::triggered, this, [this, name] {
+                activateL1Keyboard();
+                emit dialogRequested(name);
+            });
+    }
+    connect(actions_.value(QStringLiteral("Konec1")), &QAction::triggered, this, &QWidget::close);
+
+    const QStringList& languages = programLanguageNames();
+    for (int n = 1; n <= 27; ++n) {
+        const QString base = QString(languages[n - 1]).remove(QLatin1Char(' '));
+        connect(actions_.value(base + QStringLiteral("1")), &QAction::triggered, this, [this, n] { APPLNGCHNG(n); });
+        connect(actions_.value(base + QStringLiteral("3")), &QAction::triggered, this,
+                [this, n] { toggleLanguageOffered(n); });
+    }
+
+    for (const SidePanel& p : sidePanels()) {
+        const QString dock = p.dock;
+        connect(actions_.value(p.menuItem), &QAction::triggered, this, [this, dock] { togglePanel(dock); });
+    }
+    connect(actions_.value(QStringLiteral("Dokovn1")), &QAction::toggled, this, &TForm1::setDocking);
+
+    connect(actions_.value(QStringLiteral("Panelotzekaodpovd1")), &QAction::triggered, this, &TForm1::showDrillPanel);
+    connect(actions_.value(QStringLiteral("Panelpehledatisku1")), &QAction::triggered, this,
+            &TForm1::showOverviewPanel);
+    connect(findChild<QToolButton*>(QStringLiteral("SpeedButton7")), &QToolButton::clicked, this,
+            &TForm1::showDrillPanel);
+    connect(findChild<QToolButton*>(QStringLiteral("SpeedButton8")), &QToolButton::clicked, this,
+            &TForm1::showOverviewPanel);
+    connect(NxOutlookBar1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row == 0)
+            showDrillPanel();
+        else if (row >= 1)
+            showOverviewPanel();
+        renewComposedTexts();
+    });
+    connect(NxPageControl1, &QTabWidget::currentChanged, this, [this] { renewComposedTexts(); });
+
+    connect(CHANGE_LANGUAGE_LISTBOX, &QListWidget::itemClicked, this, &TForm1::CHANGE_LANGUAGE_LISTBOXClick);
+    connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
+
+    // Indicators, clocks and user statistics panels live in other panels; found by name when shown.
+    auto toggleWidgets = [this](const QString& item, QStringList names, auto setter) {
+        QAction* a = actions_.value(item);
+        connect(a, &QAction::triggered, this, [this, a, names, setter](bool on) {
+            for (const QString& n : names)
+                if (auto* w = findChild<QWidget*>(n))
+                    w->setVisible(on);
+            (settings_.*setter)(on ? 1 : 0);
+            indicatorArea_->setVisible(settings_.Ind1() || settings_.Ind2());
+        });
+    };
+    toggleWidgets(QStringLiteral("Cas1"), {QStringLiteral("VrClock1"), QStringLiteral("VrClock2")},
+                  &Settings::setTimeE);
+    toggleWidgets(QStringLiteral("Indiktorsprvnchodpovd1"), {QStringLiteral("VrPowerMeter1")}, &Settings::setInd1);
+    toggleWidgets(QStringLiteral("Indiktorchybnchodpovd1"), {QStringLiteral("VrPowerMeter2")}, &Settings::setInd2);
+    toggleWidgets(QStringLiteral("E11"), {QStringLiteral("mxFlatPanel37")}, &Settings::setStaE1);
+    toggleWidgets(QStringLiteral("E21"), {QStringLiteral("mxFlatPanel38")}, &Settings::setStaE2);
+}
+
+// ---------------------------------------------------------------- loading
+
+void TForm1::FormCreate()
+{
+    maxRecordingTime_ = 60000;
+    if (options_.install)
+        installDir_ = options_.install->path();
+
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, QColor(0xA6, 0xCA, 0xF0));
+    tips.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(tips);
+
+    LoadingRoutine routine(SLConnection1, settings_, language_);
+    routine.onError = [this](const QString& m) { showError(m); };
+    const LoadingResult r = routine.run(this);
+    if (r.languageRead)
+        applyLanguageMenu(r.languages);
+    if (r.languageApplied) {
+        renewComposedTexts();
+        statusPanel(1)->clear();
+        statusPanel(3)->clear();
+        emit languageApplied(language_.number());
+    }
+
+    Settings::LoadingGuard loadingFlag(settings_);
+    pairs_ = r.pairs;
+    {
+        const QSignalBlocker b1(ComboBox1);
+        const QSignalBlocker b2(CHANGE_LANGUAGE_LISTBOX);
+        ComboBox1->clear();
+        CHANGE_LANGUAGE_LISTBOX->clear();
+        for (const PairListEntry& p : pairs_) {
+            ComboBox1->addItem(p.name);
+            CHANGE_LANGUAGE_LISTBOX->addItem(p.name);
+        }
+    }
+    if (!r.complete) {
+        pair_ = r.active.pair;
+        return;
+    }
+    applyLoadedSettings();
+    applyActivePair(r.active);
+    // The stored lesson; one beyond the lessons leaves none selected.
+    selectedLesson_ = settings_.clesson() - 1 < lessons_ ? settings_.clesson() - 1 : -1;
+    if (lessons_ == 0)
+        selectedLesson_ = -1;
+    applyReadOnly();
+    emit activePairChanged();
+    emit loaded();
+    if (!shownOnce_)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::applyLanguageMenu(const LanguageSettings& languages)
+{
+    const QStringList& names = programLanguageNames();
+    for (int n = 1; n <= 27; ++n) {
+        const QString base = QString(names[n - 1]).remove(QLatin1Char(' '));
+        const bool offered = languages.offered(n);
+        actions_.value(base + QStringLiteral("1"))->setVisible(offered);
+        actions_.value(base + QStringLiteral("3"))->setChecked(offered);
+    }
+    check(QString(names[LoadingRoutine::menuLanguage(language_.number() ? language_.number() : languages.current) - 1])
+                  .remove(QLatin1Char(' ')) +
+              QStringLiteral("1"),
+          true);
+}
+
+void TForm1::applyLoadedSettings()
+{
+    const Settings& s = settings_;
+    // Panels and indicators that other subsystems fill are found by name.
+    auto showNamed = [this](const QString& name, bool on) {
+        if (auto* w = findChild<QWidget*>(name))
+            w->setVisible(on);
+    };
+    check(QStringLiteral("E11"), s.StaE1());
+    check(QStringLiteral("E21"), s.StaE2());
+    showNamed(QStringLiteral("mxFlatPanel37"), s.StaE1());
+    showNamed(QStringLiteral("mxFlatPanel38"), s.StaE2());
+    check(QStringLiteral("Cas1"), s.TimeE());
+    showNamed(QStringLiteral("VrClock1"), s.TimeE());
+    showNamed(QStringLiteral("VrClock2"), s.TimeE());
+    check(QStringLiteral("Indiktorsprvnchodpovd1"), s.Ind1());
+    check(QStringLiteral("Indiktorchybnchodpovd1"), s.Ind2());
+    showNamed(QStringLiteral("VrPowerMeter1"), s.Ind1());
+    showNamed(QStringLiteral("VrPowerMeter2"), s.Ind2());
+    indicatorArea_->setVisible((s.Ind1() || s.Ind2()) && indicatorArea_->layout()->count() > 0);
+    statusPanel(5)->setText(QStringLiteral("100"));
+    statusPanel(6)->setText(QStringLiteral("0"));
+    statusPanel(7)->setText(QStringLiteral("0"));
+
+    // User names into the menus that carry them.
+    const QString user1 = s.name1();
+    const QString user2 = s.name2();
+    for (const char* n : {"User11", "User12", "E11"})
+        actions_.value(QLatin1String(n))->setText(user1);
+    for (const char* n : {"User21", "User22", "E21"})
+        actions_.value(QLatin1String(n))->setText(user2);
+    check(s.whoq() == 0 ? QStringLiteral("User11") : QStringLiteral("User21"));
+    statusPanel(0)->setText(s.whoq() == 0 ? user1 : user2);
+
+    check(s.limitq() == 0 ? QStringLiteral("Bezlimitu1") : QStringLiteral("Limit1"));
+    check(s.wrotedq() == 1 ? QStringLiteral("Pisem1") : QStringLiteral("Mluven1"));
+    check(s.directionq() == 1 ? QStringLiteral("PLZpravadoleva1") : QStringLiteral("LPZlevadoprava1"));
+    check(QStringLiteral("Povolenpehrvnhlavnhozznamu1"), s.voice1_1());
+    check(QStringLiteral("Povolenpehrvndoplkovhozznamu1"), s.voice1_2());
+    check(QStringLiteral("Povolenpehrvnhlavnhozznamu2"), s.voice2_1());
+    check(QStringLiteral("Povolenpehrvndoplkovhozznamu11"), s.voice2_2());
+    check(QStringLiteral("Povolenpehrvndoplkovhozznamu21"), s.voice2_3());
+    check(s.cless() == 1 ? QStringLiteral("Vybranlekce1") : QStringLiteral("Vechnylekce1"));
+    const int topic = s.typeqq() >= 0 && s.typeqq() <= 5 ? s.typeqq() : 0;
+    check(QLatin1String(kTopicItems[topic]));
+    statusPanel(1)->setText(actions_.value(QLatin1String(kTopicItems[topic]))->text());
+    check(s.cdd() == 1 ? QStringLiteral("AudiozdrojzCD1") : QStringLiteral("Audiozdrojzdisku1"));
+    const char* const questionLayouts[3] = {"Centrovantext1", "Zalamovantext1", "Multilingulntext1"};
+    const char* const answerLayouts[3] = {"Centrovantext2", "Zalamovantext2", "Multilingulntext2"};
+    if (s.PanelQ() >= 0 && s.PanelQ() <= 2)
+        check(QLatin1String(questionLayouts[s.PanelQ()]));
+    if (s.PanelA() >= 0 && s.PanelA() <= 2)
+        check(QLatin1String(answerLayouts[s.PanelA()]));
+    check(QStringLiteral("Panelpkaz1"), s.OutBar());
+}
+
+QString TForm1::directionCaption(Direction d) const
+{
+    return d == Direction::LP ? pair_.l1Short + QStringLiteral("-") + pair_.l2Short
+                              : pair_.l2Short + QStringLiteral("-") + pair_.l1Short;
+}
+
+void TForm1::applyActivePair(const PairLoad& load)
+{
+    pair_ = load.pair;
+    lessons_ = load.lessons;
+    {
+        const QSignalBlocker b1(ComboBox1);
+        const QSignalBlocker b2(CHANGE_LANGUAGE_LISTBOX);
+        ComboBox1->setCurrentIndex(load.position);
+        CHANGE_LANGUAGE_LISTBOX->setCurrentRow(load.position);
+    }
+    if (load.position < 0)
+        return;
+    actions_.value(QStringLiteral("LPZlevadoprava1"))->setText(pair_.l1MenuCaption);
+    actions_.value(QStringLiteral("PLZpravadoleva1"))->setText(pair_.l2MenuCaption);
+    const Direction d = settings_.directionq() == 1 ? Direction::PL : Direction::LP;
+    statusPanel(2)->setText(directionCaption(d).toLower());
+}
+
+void TForm1::applyReadOnly()
+{
+    for (const char* n : kAllowRecordItems) {
+        QAction* a = actions_.value(QLatin1String(n));
+        if (pair_.readOnly)
+            a->setChecked(false);
+        a->setEnabled(!pair_.readOnly);
+    }
+}
+
+void TForm1::renewCaption()
+{
+    setWindowTitle(QStringLiteral("Tesmoli - ") + pair_.name);
+    QApplication::setApplicationDisplayName(QStringLiteral("Tesmoli"));
+}
+
+void TForm1::renewComposedTexts()
+{
+    const QString test = findChild<QToolButton*>(QStringLiteral("SpeedButton7"))->text();
+    const QString overview = findChild<QToolButton*>(QStringLiteral("SpeedButton8"))->text();
+    const QString preview = language_.text(QStringLiteral("PrintPreviewText"));
+    NxOutlookBar1->item(0)->setText(test);
+    NxOutlookBar1->item(1)->setText(overview);
+    NxOutlookBar1->item(2)->setText(preview);
+    const int row = NxOutlookBar1->currentRow();
+    mxFlatPanel1->setText(row == 2 ? preview : workArea_->currentWidget() == overviewPage_ ? overview : test);
+    NxHeaderPanel1->setText(NxPageControl1->tabText(NxPageControl1->currentIndex()));
+}
+
+// ---------------------------------------------------------------- showing
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow()
+{
+    renewCaption();
+    showDrillPanel();
+    QList<QDockWidget*> left, right;
+    for (const SidePanel& p : sidePanels())
+        (p.left ? left : right).append(docks_.value(p.dock));
+    // Page order of the two page sets.
+    auto byName = [this](std::initializer_list<const char*> names) {
+        QList<QDockWidget*> list;
+        for (const char* n : names)
+            list.append(docks_.value(QLatin1String(n)));
+        return list;
+    };
+    PageControl1->dockPages(byName({"XVyber", "XNastaveni", "XAudio", "XGramm", "XData"}));
+    PageControl2->dockPages(byName({"XStat", "XDatabase", "XCond", "XDiagram", "XStatus", "XColors"}));
+    resizeDocks({docks_.value(QStringLiteral("XVyber")), docks_.value(QStringLiteral("XStat"))}, {360, 300},
+                Qt::Horizontal);
+    emit statisticsRefreshRequested();
+    emit chartRefreshRequested();
+
+    applyPanelVisibility();
+    check(QStringLiteral("Dokovn1"), false);
+    setDocking(false);
+    PageControl1->showFirstPage();
+    PageControl2->showFirstPage();
+
+    runState_.resetChangeSignal();
+    CHANGE_TIMER.start();
+    MenuTimer.start();
+    emit shown();
+}
+
+void TForm1::applyPanelVisibility()
+{
+    // Restoring the stored panel state writes nothing.
+    Settings::LoadingGuard loadingFlag(settings_);
+    for (const SidePanel& p : sidePanels()) {
+        const bool shown = settings_.panelShown(p.column) != 0;
+        check(p.menuItem, shown);
+        setPanelVisible(docks_.value(p.dock), shown);
+    }
+    statusBar()->setVisible(settings_.StatusE() != 0);
+}
+
+void TForm1::setPanelVisible(QDockWidget* dock, bool visible)
+{
+    if (visible) {
+        dock->show();
+        dock->raise();
+    } else {
+        dock->hide();
+    }
+}
+
+void TForm1::setDocking(bool on)
+{
+    PageControl1->setDockSite(on);
+    PageControl2->setDockSite(on);
+}
+
+void TForm1::togglePanel(const QString& dockName)
+{
+    QDockWidget* dock = docks_.value(dockName);
+    for (const SidePanel& p : sidePanels()) {
+        if (p.dock != dockName)
+            continue;
+        const bool show = dock->isHidden();
+        setPanelVisible(dock, show);
+        check(p.menuItem, show);
+        if (dockName == QLatin1String("XStatus"))
+            statusBar()->setVisible(show);
+        if (!(settings_.loading() && dockName == QLatin1String("XGramm")))
+            settings_.setPanelShown(p.column, show);
+        if (show && (dockName == QLatin1String("XData") || dockName == QLatin1String("XDiagram")))
+            emit chartRefreshRequested();
+        if (show && (dockName == QLatin1String("XStatus") || dockName == QLatin1String("XStat")))
+            emit statisticsRefreshRequested();
+        return;
+    }
+}
+
+void TForm1::showPanel(const QString& dockName)
+{
+    QDockWidget* dock = docks_.value(dockName);
+    if (!dock)
+        return;
+    if (dock->isHidden())
+        togglePanel(dockName);
+    else
+        dock->raise();
+}
+
+void TForm1::showDrillPanel()
+{
+    workArea_->setCurrentWidget(drillPage_);
+    check(QStringLiteral("Panelotzekaodpovd1"));
+    {
+        const QSignalBlocker b(NxOutlookBar1);
+        NxOutlookBar1->setCurrentRow(0);
+    }
+    mxFlatPanel1->setText(findChild<QToolButton*>(QStringLiteral("SpeedButton7"))->text());
+    emit drillPanelShown();
+}
+
+void TForm1::showOverviewPanel()
+{
+    workArea_->setCurrentWidget(overviewPage_);
+    check(QStringLiteral("Panelpehledatisku1"));
+    if (NxOutlookBar1->currentRow() == 0) {
+        const QSignalBlocker b(NxOutlookBar1);
+        NxOutlookBar1->setCurrentRow(1);
+    }
+    mxFlatPanel1->setText(findChild<QToolButton*>(QStringLiteral("SpeedButton8"))->text());
+    emit stopTestRequested();
+    emit overviewPanelShown();
+}
+
+// ---------------------------------------------------------------- timers
+
+void TForm1::CHANGE_TIMERTimer()
+{
+    if (closed_ || !runState_.takeChange())
+        return;
+    FormCreate();
+    docks_.value(QStringLiteral("XVyber"))->raise();
+    emit statisticsRefreshRequested();
+    renewCaption();
+}
+
+void TForm1::MenuTimerTimer()
+{
+    if (closed_)
+        return;
+    for (const SidePanel& p : sidePanels()) {
+        QAction* item = actions_.value(p.menuItem);
+        if (!docks_.value(p.dock)->isHidden() || !item->isChecked())
+            continue;
+        item->setChecked(false);
+        try {
+            settings_.setPanelShown(p.column, false);
+        } catch (const TSLError& e) {
+            showError(e.message());
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- language
+
+void TForm1::APPLNGCHNG(int number)
+{
+    try {
+        language_.APPLNGCHNG(number, this);
+    } catch (const TSLError& e) {
+        showError(e.message());
+        // The mark stays on the language whose texts are shown.
+        const QString current = QString(programLanguageNames().value(language_.number() - 1)).remove(' ');
+        if (!current.isEmpty())
+            check(current + QStringLiteral("1"));
+        return;
+    }
+    check(QString(programLanguageNames()[number - 1]).remove(QLatin1Char(' ')) + QStringLiteral("1"));
+    // Texts computed from settings and the pair are not part of the tables.
+    for (const char* n : {"User11", "User12", "E11"})
+        actions_.value(QLatin1String(n))->setText(settings_.name1());
+    for (const char* n : {"User21", "User22", "E21"})
+        actions_.value(QLatin1String(n))->setText(settings_.name2());
+    if (!pair_.table.isEmpty()) {
+        actions_.value(QStringLiteral("LPZlevadoprava1"))->setText(pair_.l1MenuCaption);
+        actions_.value(QStringLiteral("PLZpravadoleva1"))->setText(pair_.l2MenuCaption);
+    }
+    renewComposedTexts();
+    statusPanel(1)->clear();
+    statusPanel(3)->clear();
+    emit languageApplied(number);
+}
+
+void TForm1::LANGSET()
+{
+    try {
+        applyLanguageMenu(::LANGSET(SLConnection1));
+    } catch (const TSLError& e) {
+        showError(e.message());
+    }
+}
+
+void TForm1::toggleLanguageOffered(int number)
+{
+    const QString base = QString(programLanguageNames()[number - 1]).remove(QLatin1Char(' '));
+    QAction* item = actions_.value(base + QStringLiteral("3"));
+    // The action has already toggled its own mark: the new mark is the new state.
+    try {
+        setLanguageOffered(SLConnection1, number, item->isChecked());
+    } catch (const TSLError& e) {
+        showError(e.message());
+    }
+    LANGSET();
+}
+
+// ---------------------------------------------------------------- pair switch
+
+void TForm1::CHANGE_LANGUAGE_LISTBOXClick()
+{
+    switchToPair(CHANGE_LANGUAGE_LISTBOX->currentRow());
+}
+
+void TForm1::ComboBox1Change(int index)
+{
+    if (settings_.loading())
+        return;
+    {
+        const QSignalBlocker b(CHANGE_LANGUAGE_LISTBOX);
+        CHANGE_LANGUAGE_LISTBOX->setCurrentRow(index);
+    }
+    switchToPair(index);
+}
+
+void TForm1::saveWidths()
+{
+    if (widthsProvider_)
+        pair_.columnWidths = widthsProvider_();
+}
+
+void TForm1::switchToPair(int position)
+{
+    if (position < 0 || position >= pairs_.size())
+        return;
+    check(QStringLiteral("Vechno1"));
+    statusPanel(1)->setText(actions_.value(QStringLiteral("Vechno1"))->text());
+    emit stopTestRequested();
+    saveWidths();
+    PairLoad load;
+    try {
+        load = switchPair(SLConnection1, settings_, pair_.table, pair_.columnWidths, position);
+    } catch (const TSLError& e) {
+        showError(e.message());
+        return;
+    }
+    if (load.position < 0)
+        return;
+    applyActivePair(load);
+    selectedLesson_ = lessons_ > 0 ? 0 : -1;
+    emit activePairChanged();
+    emit recordEditorResetRequested();
+    emit statisticsRefreshRequested();
+    emit chartRefreshRequested();
+    emit previewRefreshRequested();
+    applyReadOnly();
+    renewCaption();
+}
+
+// ---------------------------------------------------------------- shutdown
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!closed_) {
+        closed_ = true;
+        CHANGE_TIMER.stop();
+        MenuTimer.stop();
+        activateL1Keyboard();
+        saveWidths();
+        if (SLConnection1.Active() && !pair_.table.isEmpty()) {
+            try {
+                saveColumnWidths(SLConnection1, pair_.table, pair_.columnWidths);
+            } catch (const TSLError& e) {
+                showError(e.message());
+            }
+        }
+        SLConnection1.CloseDataSets();
+        SLConnection1.Close();
+    }
+    QMainWindow::closeEvent(event);
+}

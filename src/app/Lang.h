@@ -1,0 +1,191 @@
+#pragma once
+
+#include "core/ActivePair.h"
+#include "core/PairSwitch.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
+#include "localisation/ProgramLanguage.h"
+#include "storage/SLDB.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+class InstallSettings;
+class KeyboardLayouts;
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QStackedWidget;
+class QTabWidget;
+class TPageControl;
+
+struct TForm1Options {
+    QString databasePath;                     // the database file (DBName of SLConnection1)
+    const InstallSettings* install = nullptr; // "Path"; none: empty
+    KeyboardLayouts* keyboards = nullptr;     // none: the X keyboard layouts
+    // How a failure is shown; none: a message box.
+    std::function<void(const QString&)> showError;
+};
+
+// The main window. It builds the frame (menus, tool bar, status bar, work area,
+// side panels), runs the loading routine, the reload and the shutdown, keeps the
+// active pair and the program language, and hands the rest to the panels the
+// subsystems provide: they read the shared state from here and hear the signals.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(TForm1Options options, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Shared state.
+    TSLDatabase& database() { return SLConnection1; }
+    Settings& settings() { return settings_; }
+    RunState& runState() { return runState_; }
+    ProgramLanguage& programLanguage() { return language_; }
+    const ActivePair& activePair() const { return pair_; }
+    const QList<PairListEntry>& pairList() const { return pairs_; }
+    int lessonCount() const { return lessons_; }
+    // Index of the selected test lesson, -1 when none.
+    int selectedLesson() const { return selectedLesson_; }
+    QString installDir() const { return installDir_; }
+    int maxRecordingTime() const { return maxRecordingTime_; }
+    bool loading() const { return settings_.loading(); }
+
+    // Where the subsystems put their panels.
+    QWidget* panelArea(const QString& dockName) const;
+    QDockWidget* panel(const QString& dockName) const { return docks_.value(dockName); }
+    QWidget* drillPage() const { return drillPage_; }
+    QWidget* overviewPage() const { return overviewPage_; }
+    QWidget* settingsPage(int index) const;
+    QWidget* indicatorArea() const { return indicatorArea_; }
+    QAction* action(const QString& name) const { return actions_.value(name); }
+    QMenu* menu(const QString& name) const { return menus_.value(name); }
+    QLabel* statusPanel(int index) const;
+
+    // The localised text of a message label (x_...), as its hidden label holds it.
+    QString messageText(const QString& label) const;
+
+    // The overview column widths kept for the active pair. The grid, once it
+    // exists, reports its widths here (or through the provider) so that they
+    // are saved when the pair is left and at close.
+    const std::array<int, 14>& columnWidths() const { return pair_.columnWidths; }
+    void setColumnWidths(const std::array<int, 14>& widths) { pair_.columnWidths = widths; }
+    void setColumnWidthsProvider(std::function<std::array<int, 14>()> provider)
+    {
+        widthsProvider_ = std::move(provider);
+    }
+
+    // The first language's keyboard, before a dialog opens and at close.
+    void activateL1Keyboard();
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void CHANGE_TIMERTimer();
+    void MenuTimerTimer();
+
+    void APPLNGCHNG(int number);
+    void LANGSET();
+    void toggleLanguageOffered(int number);
+
+    void CHANGE_LANGUAGE_LISTBOXClick();
+    void ComboBox1Change(int index);
+    void switchToPair(int position);
+
+    void togglePanel(const QString& dockName);
+    void showPanel(const QString& dockName);
+    void setDocking(bool on);
+    void showDrillPanel();
+    void showOverviewPanel();
+
+signals:
+    // After each run of the loading routine, while the loading flag is still set:
+    // panels push the stored settings into their controls without writing.
+    void loaded();
+    void shown();
+    // A new active pair (start-up, reload, switch): fonts, directions, widths, lessons.
+    void activePairChanged();
+    void languageApplied(int number);
+    void stopTestRequested();
+    void statisticsRefreshRequested();
+    void chartRefreshRequested();
+    void previewRefreshRequested();
+    void recordEditorResetRequested();
+    void drillPanelShown();
+    void overviewPanelShown();
+    // A menu command that opens a dialog, after the L1 keyboard was activated.
+    void dialogRequested(const QString& menuItem);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void buildWorkArea();
+    void buildPanels();
+    void buildMessageLabels();
+    void connectCommands();
+
+    void applyLoadedSettings();
+    void applyLanguageMenu(const LanguageSettings& languages);
+    void applyActivePair(const PairLoad& load);
+    void applyReadOnly();
+    void applyPanelVisibility();
+    void renewComposedTexts();
+    void renewCaption();
+    void check(const QString& actionName, bool on = true);
+    void setPanelVisible(QDockWidget* dock, bool visible);
+    void saveWidths();
+    void showError(const QString& message);
+    QString directionCaption(Direction d) const;
+
+    TForm1Options options_;
+    TSLDatabase SLConnection1;
+    Settings settings_;
+    RunState runState_;
+    ProgramLanguage language_;
+    std::unique_ptr<KeyboardLayouts> ownKeyboards_;
+    KeyboardLayouts* keyboards_ = nullptr;
+
+    ActivePair pair_;
+    QList<PairListEntry> pairs_;
+    int lessons_ = 0;
+    int selectedLesson_ = -1;
+    QString installDir_;
+    int maxRecordingTime_ = 60000;
+    std::function<std::array<int, 14>()> widthsProvider_;
+    bool shownOnce_ = false;
+    bool closed_ = false;
+
+    QTimer CHANGE_TIMER;
+    QTimer MenuTimer;
+
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    QHash<QString, QDockWidget*> docks_;
+    QHash<QString, QLabel*> messageLabels_;
+    QList<QLabel*> statusPanels_;
+    TPageControl* PageControl1 = nullptr;
+    TPageControl* PageControl2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QListWidget* CHANGE_LANGUAGE_LISTBOX = nullptr;
+    QListWidget* NxOutlookBar1 = nullptr;
+    QTabWidget* NxPageControl1 = nullptr;
+    QLabel* NxHeaderPanel1 = nullptr;
+    QLabel* mxFlatPanel1 = nullptr;
+    QStackedWidget* workArea_ = nullptr;
+    QWidget* drillPage_ = nullptr;
+    QWidget* overviewPage_ = nullptr;
+    QWidget* indicatorArea_ = nullptr;
+};

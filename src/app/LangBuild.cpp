@@ -1,0 +1,257 @@
+// Building the frame of the main window: menus, tool bar, status bar, work area, side panels.
+#include "Lang.h"
+#include "PageControl.h"
+
+#include "localisation/MainWindowSlots.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+void TForm1::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QList<QMenu*> open; // open[level] is the menu that takes entries of level + 1
+    QHash<QString, QActionGroup*> groups;
+    const QList<MenuEntry>& entries = mainMenuEntries();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const MenuEntry& e = entries[i];
+        const bool hasChildren = i + 1 < entries.size() && entries[i + 1].level > e.level;
+        open.resize(e.level);
+        if (e.level == 0) {
+            QMenu* m = bar->addMenu(e.czech);
+            m->setObjectName(e.name);
+            menus_.insert(e.name, m);
+            open.append(m);
+            continue;
+        }
+        QMenu* parentMenu = open.value(e.level - 1);
+        if (e.separator()) {
+            parentMenu->addSeparator();
+            continue;
+        }
+        if (hasChildren) {
+            QMenu* m = parentMenu->addMenu(e.czech);
+            m->setObjectName(e.name);
+            m->menuAction()->setVisible(!e.hidden);
+            menus_.insert(e.name, m);
+            open.append(m);
+            continue;
+        }
+        QAction* a = parentMenu->addAction(e.czech);
+        a->setObjectName(e.name);
+        a->setCheckable(e.checkable);
+        a->setVisible(!e.hidden);
+        if (!e.group.isEmpty()) {
+            QActionGroup*& g = groups[e.group];
+            if (!g) {
+                g = new QActionGroup(this);
+                g->setObjectName(e.group + QStringLiteral("Group"));
+                g->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            }
+            g->addAction(a);
+        }
+        actions_.insert(e.name, a);
+        // A submenu that is only hidden as a whole keeps a slot per entry; an
+        // empty submenu (content from a later subsystem) keeps its place too.
+        open.append(nullptr);
+    }
+    // Hidden submenus with no entries still exist, so the maker's commands can be added.
+    for (const char* name : {"Statistika1"}) {
+        if (!menus_.contains(QLatin1String(name)) && actions_.contains(QLatin1String(name))) {
+            QAction* a = actions_.take(QLatin1String(name));
+            auto* m = new QMenu(a->text(), this);
+            m->setObjectName(QLatin1String(name));
+            a->setMenu(m);
+            a->setObjectName(QString());
+            menus_.insert(QLatin1String(name), m);
+        }
+    }
+}
+
+void TForm1::buildToolBar()
+{
+    auto* bar = addToolBar(QStringLiteral("Test"));
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Drill commands first, then the two work areas, then the pair box.
+    const int order[] = {6, 5, 0, 4, 3, 1, 2, 0, 7, 8};
+    for (int n : order) {
+        if (n == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QStringLiteral("SpeedButton%1").arg(n));
+        b->setAutoRaise(true);
+        bar->addWidget(b);
+    }
+    bar->addSeparator();
+    auto* label = new QLabel(bar);
+    label->setObjectName(QStringLiteral("ComboBox1Label"));
+    label->setContentsMargins(6, 0, 4, 0);
+    bar->addWidget(label);
+    ComboBox1 = new QComboBox(bar);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumContentsLength(24);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    bar->addWidget(ComboBox1);
+}
+
+void TForm1::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    // user, topic, direction, record topic, lesson, then the five counters and the rest.
+    const int widths[14] = {110, 80, 60, 80, 50, 50, 50, 50, 50, 50, 50, 50, 50, 0};
+    for (int n = 0; n < 14; ++n) {
+        auto* l = new QLabel(bar);
+        l->setObjectName(QStringLiteral("StatusPanel%1").arg(n));
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setContentsMargins(4, 0, 4, 0);
+        if (widths[n] > 0) {
+            l->setMinimumWidth(widths[n]);
+            bar->addWidget(l);
+        } else {
+            bar->addWidget(l, 1);
+        }
+        statusPanels_.append(l);
+    }
+}
+
+void TForm1::buildWorkArea()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PanelMain"));
+    auto* outer = new QHBoxLayout(central);
+    outer->setContentsMargins(2, 2, 2, 2);
+
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    split->setObjectName(QStringLiteral("NxSplitter1"));
+    split->setChildrenCollapsible(false);
+    outer->addWidget(split);
+
+    NxOutlookBar1 = new QListWidget(split);
+    NxOutlookBar1->setObjectName(QStringLiteral("NxOutlookBar1"));
+    NxOutlookBar1->setViewMode(QListView::ListMode);
+    NxOutlookBar1->setSpacing(4);
+    NxOutlookBar1->setMinimumWidth(100);
+    NxOutlookBar1->setMaximumWidth(160);
+    for (int i = 0; i < 3; ++i)
+        NxOutlookBar1->addItem(QString());
+
+    auto* right = new QWidget(split);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(2);
+    mxFlatPanel1 = new QLabel(right);
+    mxFlatPanel1->setObjectName(QStringLiteral("mxFlatPanel1"));
+    mxFlatPanel1->setFrameShape(QFrame::StyledPanel);
+    mxFlatPanel1->setContentsMargins(6, 3, 6, 3);
+    QFont headerFont = mxFlatPanel1->font();
+    headerFont.setBold(true);
+    mxFlatPanel1->setFont(headerFont);
+    rightLayout->addWidget(mxFlatPanel1);
+
+    auto* vsplit = new QSplitter(Qt::Vertical, right);
+    vsplit->setObjectName(QStringLiteral("NxSplitter2"));
+    vsplit->setChildrenCollapsible(false);
+    rightLayout->addWidget(vsplit, 1);
+    workArea_ = new QStackedWidget(vsplit);
+    workArea_->setObjectName(QStringLiteral("WorkArea"));
+    workArea_->setMinimumHeight(100);
+    drillPage_ = new QWidget(workArea_);
+    drillPage_->setObjectName(QStringLiteral("DrillPage"));
+    new QVBoxLayout(drillPage_);
+    overviewPage_ = new QWidget(workArea_);
+    overviewPage_->setObjectName(QStringLiteral("OverviewPage"));
+    new QVBoxLayout(overviewPage_);
+    workArea_->addWidget(drillPage_);
+    workArea_->addWidget(overviewPage_);
+    indicatorArea_ = new QWidget(vsplit);
+    indicatorArea_->setObjectName(QStringLiteral("mxFlatPanel9"));
+    new QHBoxLayout(indicatorArea_);
+    indicatorArea_->hide();
+    vsplit->setStretchFactor(0, 1);
+
+    split->addWidget(NxOutlookBar1);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    split->setSizes({110, 800});
+    setCentralWidget(central);
+}
+
+void TForm1::buildPanels()
+{
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    // Tabs along the outer edges: eleven titles fit without being cut.
+    setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::West);
+    setTabPosition(Qt::RightDockWidgetArea, QTabWidget::East);
+    PageControl1 = new TPageControl(this, Qt::LeftDockWidgetArea, QStringLiteral("PageControl1"));
+    PageControl2 = new TPageControl(this, Qt::RightDockWidgetArea, QStringLiteral("PageControl2"));
+    for (const SidePanel& p : sidePanels()) {
+        auto* dock = new QDockWidget(p.czech, this);
+        dock->setObjectName(p.dock);
+        auto* area = new QWidget(dock);
+        area->setObjectName(p.dock + QStringLiteral("Area"));
+        auto* layout = new QVBoxLayout(area);
+        layout->setContentsMargins(4, 4, 4, 4);
+        dock->setWidget(area);
+        dock->setMinimumWidth(200);
+        docks_.insert(p.dock, dock);
+    }
+
+    // The selection panel holds the pair list and the settings notebook.
+    QWidget* selection = panelArea(QStringLiteral("XVyber"));
+    auto* layout = static_cast<QVBoxLayout*>(selection->layout());
+    auto* pairLabel = new QLabel(selection);
+    pairLabel->setObjectName(QStringLiteral("PairListLabel"));
+    layout->addWidget(pairLabel);
+    CHANGE_LANGUAGE_LISTBOX = new QListWidget(selection);
+    CHANGE_LANGUAGE_LISTBOX->setObjectName(QStringLiteral("CHANGE_LANGUAGE_LISTBOX"));
+    CHANGE_LANGUAGE_LISTBOX->setMaximumHeight(110);
+    layout->addWidget(CHANGE_LANGUAGE_LISTBOX);
+    NxHeaderPanel1 = new QLabel(selection);
+    NxHeaderPanel1->setObjectName(QStringLiteral("NxHeaderPanel1"));
+    NxHeaderPanel1->setFrameShape(QFrame::StyledPanel);
+    NxHeaderPanel1->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(NxHeaderPanel1);
+    NxPageControl1 = new QTabWidget(selection);
+    NxPageControl1->setObjectName(QStringLiteral("NxPageControl1"));
+    NxPageControl1->setDocumentMode(true);
+    NxPageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 7px; }"));
+    for (int n = 1; n <= 4; ++n) {
+        auto* page = new QWidget(NxPageControl1);
+        page->setObjectName(QStringLiteral("NxTabSheet%1").arg(n));
+        new QVBoxLayout(page);
+        NxPageControl1->addTab(page, QString());
+    }
+    layout->addWidget(NxPageControl1, 1);
+}
+
+void TForm1::buildMessageLabels()
+{
+    // Hidden labels whose captions are the localised messages.
+    for (const TextSlot& s : mainWindowSlotList().entries) {
+        if (!s.key.startsWith(QLatin1String("x_")))
+            continue;
+        auto* l = new QLabel(s.czech, this);
+        l->setObjectName(s.key);
+        l->hide();
+        messageLabels_.insert(s.key, l);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/PairSwitch.h"
+#include "localisation/ProgramLanguage.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QObject;
+class Settings;
+class TSLDatabase;
+
+// What the loading routine read, for the window to show.
+struct LoadingResult {
+    bool opened = false; // the database is open
+    bool languageRead = false;
+    LanguageSettings languages;
+    bool languageApplied = false;
+    QList<PairListEntry> pairs;
+    PairLoad active;       // position -1 when there is no pair
+    bool complete = false; // every step ran; false when a statement failed
+};
+
+// The data side of the main window's loading routine, run at start-up and on
+// every reload: open the database, read and apply the program language, read
+// the pair list and the settings row, find the active pair and its lessons.
+// Nothing here writes to the settings row. A storage error is reported through
+// onError and ends the routine at that step; a language that cannot be applied
+// is reported and the routine goes on with the texts the window has.
+class LoadingRoutine {
+public:
+    LoadingRoutine(TSLDatabase& db, Settings& settings, ProgramLanguage& language)
+        : db_(db), settings_(settings), language_(language)
+    {
+    }
+
+    std::function<void(const QString&)> onError;
+
+    // textRoot receives the texts of the language (the main window).
+    LoadingResult run(QObject* textRoot);
+
+    // The language applied at start-up: the stored one; a number outside 1..27 is
+    // still tried (and fails as a missing reslist row does).
+    static int menuLanguage(int stored) { return stored >= 1 && stored <= 27 ? stored : 1; }
+
+private:
+    void report(const QString& message) const;
+
+    TSLDatabase& db_;
+    Settings& settings_;
+    ProgramLanguage& language_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ActivePair.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+
+class Settings;
+class TSLDatabase;
+
+// One entry of the pair lists: the pairs in Id order, so a position is a pair.
+struct PairListEntry {
+    QString table; // tableq
+    QString name;  // texts, decoded
+};
+
+// "SELECT * FROM lnglist ORDER BY Id".
+QList<PairListEntry> readPairList(TSLDatabase& db);
+
+// A pair made active: its position in the pair list, its values and its lessons.
+struct PairLoad {
+    int position = -1; // -1: no pair at all
+    ActivePair pair;
+    int lessons = 0; // max(Lesson), 0 for an empty table
+};
+
+// The pair named by lang.lng at start-up. When no row has that name (the
+// database was edited by other means) the first pair is taken instead.
+PairLoad loadPairAtStart(TSLDatabase& db, const QString& lng);
+
+// Stores the 14 overview column widths of a pair: one UPDATE of its lnglist row, then commit.
+void saveColumnWidths(TSLDatabase& db, const QString& table, const std::array<int, 14>& widths);
+
+// The data side of switching to the pair at `position` of the pair list, in
+// this order: topic filter back to all (typeqq=0), the widths of the pair being
+// left saved, the new row read, lng written, the lessons counted and, when there
+// are any, clesson set to the first. Fails with TSLError at the failing step,
+// the steps before it kept. A position outside the list changes nothing and
+// returns a load with position -1.
+PairLoad switchPair(TSLDatabase& db, Settings& settings, const QString& oldTable, const std::array<int, 14>& oldWidths,
+                    int position);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ActivePair.h"
+#include "storage/SLValue.h"
+
+#include <QString>
+
+// The topic chosen for a test, coded as the settings row stores it (typeqq).
+// A record's Typeq uses the same numbers except for "other", which is 0 there.
+enum class Topic { All = 0, Words = 1, Phrases = 2, Grammar = 3, Exercises = 4, Other = 5 };
+
+Topic topicFromTypeqq(int typeqq);
+// The Typeq of records of the topic; -1 for Topic::All (no condition).
+int recordTypeq(Topic topic);
+
+enum class User { First = 0, Second = 1 }; // whoq 0 / 1
+
+// Part of a statement with the values of its "?" placeholders, in order.
+struct SqlClause {
+    QString text;
+    SLParams params;
+};
+
+// What restricts the records of a pair: the chosen lessons and topic.
+struct Scope {
+    QString table;                // lnglist.tableq of the active pair
+    bool selectedLessons = false; // cless
+    int lesson = 1;               // clesson, used when selectedLessons
+    Topic topic = Topic::All;
+};
+
+// "FROM <table> WHERE ..." restricting to the scope's lessons and topic; the table
+// name is checked and quoted (throws TSLError when it is not an identifier).
+SqlClause scopeClause(const Scope& scope);
+// "FROM <table> WHERE Typeq<>999": every record of the pair.
+SqlClause wholePairClause(const QString& table);
+
+QString questionColumn(Direction direction);
+QString answerColumn(Direction direction);
+// GoodAns / BadAns, then WA (user 1) or QS (user 2), then F in direction P-L.
+QString rightCounter(User user, Direction direction);
+QString wrongCounter(User user, Direction direction);
+
+// The thresholds of a drill: a record is asked while its right counter is below
+// maxRight and its wrong counter below maxWrong; at most cycle records are taken.
+struct DrillLimits {
+    int maxRight = 5;   // notestrght
+    int maxWrong = 1000; // notestbad
+    int cycle = 300;    // cyklc
+};
+
+// The full drill query: the record columns the drill shows, then the question
+// column, the answer column and ID, over the records still to be asked, in table order.
+SqlClause drillQuery(const Scope& scope, User user, Direction direction, const DrillLimits& limits);

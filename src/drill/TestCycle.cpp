@@ -1,0 +1,365 @@
+#include "TestCycle.h"
+
+#include "AnswerCheck.h"
+#include "TestSettings.h"
+#include "core/RunState.h"
+#include "storage/CharRef.h"
+#include "storage/CodePage.h"
+#include "storage/Identifier.h"
+#include "storage/SLDB.h"
+#include "storage/SLDataSet.h"
+
+TestCycle::TestCycle(TSLDatabase& db, TestSettings& settings, const ActivePair& pair, RunState& run,
+                     QObject* parent)
+    : QObject(parent), db_(db), settings_(settings), pair_(pair), run_(run)
+{
+    VrTimerMain.setObjectName(QStringLiteral("VrTimerMain"));
+    VrTimerProgress.setObjectName(QStringLiteral("VrTimerProgress"));
+    connect(&VrTimerMain, &QTimer::timeout, this, &TestCycle::VrTimerMainTimer);
+    connect(&VrTimerProgress, &QTimer::timeout, this, &TestCycle::VrTimerProgressTimer);
+    status_[2] = QStringLiteral("100");
+    status_[3] = status_[4] = QStringLiteral("0");
+}
+
+QChar TestCycle::phaseMarker() const
+{
+    return state_ == State::AnswerShown || state_ == State::AnswerJudged ? QLatin1Char('B') : QLatin1Char('A');
+}
+
+int TestCycle::currentRecordId() const
+{
+    return run_.currentRecordId();
+}
+
+QString TestCycle::statusText(int panel) const
+{
+    return panel >= 3 && panel <= 7 ? status_[size_t(panel - 3)] : QString();
+}
+
+int TestCycle::elapsedSeconds(User user) const
+{
+    const size_t u = size_t(user);
+    qint64 ms = clockMs_[u];
+    if (clockRunning(user) && clock_[u].isValid())
+        ms += clock_[u].elapsed();
+    return int(ms / 1000);
+}
+
+QString TestCycle::label(const QString& name) const
+{
+    return labels_ ? labels_(name) : QString();
+}
+
+void TestCycle::setCurrentRecordId(int id)
+{
+    run_.setCurrentRecordId(id);
+}
+
+void TestCycle::startProgress(int seconds, int phase)
+{
+    timerPhase_ = phase;
+    VrTimerProgress.setInterval(seconds * intervals_.progressMsPerSecond);
+    progress_ = 0;
+    VrTimerProgress.start();
+}
+
+void TestCycle::stopProgress()
+{
+    progress_ = 0;
+    VrTimerProgress.stop();
+}
+
+// ---- commands ----
+
+void TestCycle::start()
+{
+    if (running_)
+        return;
+    emit drillPageRequested();
+    asked_ = right_ = wrong_ = 0;
+    meterMaximum_ = meterRight_ = meterWrong_ = 0;
+    status_[2] = QStringLiteral("100");
+    status_[3] = status_[4] = QStringLiteral("0");
+    settings_.setLocked(true);
+    running_ = true;
+    runningUser_ = settings_.user();
+    const size_t u = size_t(runningUser_);
+    clockMs_[u] = 0;
+    clock_[u].start();
+    pending_ = NextQuestion;
+    VrTimerMain.setInterval(intervals_.mainMs);
+    VrTimerMain.start();
+    emit testStarted();
+    emit changed();
+}
+
+void TestCycle::stop()
+{
+    // Stop leaves the work area alone: it also runs when the overview is being shown.
+    doStop();
+    emit changed();
+}
+
+void TestCycle::doStop()
+{
+    VrTimerMain.stop();
+    stopProgress();
+    pending_ = None;
+    const bool wasRunning = running_;
+    if (running_) {
+        const size_t u = size_t(runningUser_);
+        clockMs_[u] += clock_[u].elapsed();
+        running_ = false;
+    }
+    questionAudio_ = answerAudio_ = false;
+    emit grammarCleared();
+    settings_.setLocked(false);
+    setCurrentRecordId(0);
+    cyclePosition_ = 0;
+    markerEnabled_ = false;
+    questionText_.clear();
+    answerText_.clear();
+    mark_ = AnswerMark::Plain;
+    skipFlag_ = false;
+    state_ = State::Idle;
+    meterMaximum_ = 100;
+    meterRight_ = meterWrong_ = 0;
+    status_[2] = QStringLiteral("100");
+    status_[3] = status_[4] = QStringLiteral("0");
+    if (wasRunning)
+        emit testStopped();
+}
+
+void TestCycle::next()
+{
+    if (!canNext())
+        return;
+    emit drillPageRequested();
+    doNext();
+}
+
+void TestCycle::doNext()
+{
+    answerText_.clear();
+    mark_ = AnswerMark::Plain;
+    questionAudio_ = answerAudio_ = false;
+    emit grammarCleared();
+    emit answerLineReset();
+
+    Record r;
+    if (!selectRecord(r)) {
+        endOfTest();
+        emit changed();
+        return;
+    }
+    markerEnabled_ = true;
+    setCurrentRecordId(r.id);
+    questionText_ = StrToUnicode(r.question);
+    expected_ = StrToUnicode(r.answer);
+
+    static const char* const kTopicLabels[] = {"x_Special", "x_Words", "x_Phrases", "x_Grammar", "x_Exercises"};
+    status_[0] = r.typeq >= 0 && r.typeq <= 4 ? label(QLatin1String(kTopicLabels[r.typeq])) : QString();
+    status_[1] = QStringLiteral("L%1").arg(r.lesson);
+    markerChecked_ = r.marker;
+
+    ++asked_;
+    meterMaximum_ = asked_;
+    meterRight_ = right_;
+    meterWrong_ = wrong_;
+    status_[2] = QString::number(asked_);
+    skipFlag_ = false;
+    state_ = State::QuestionShown;
+    if (settings_.limits())
+        startProgress(settings_.answerTime(), 1);
+    if (r.id != 0)
+        questionAudio_ = true;
+    emit questionShown(r.id);
+    emit changed();
+    if (r.id != 0)
+        emit playQuestionClips(r.id);
+}
+
+bool TestCycle::selectRecord(Record& record)
+{
+    Scope scope = settings_.scope(pair_.table);
+    if (scope.selectedLessons && scope.lesson == 0)
+        scope.lesson = 1;
+    const DrillLimits limits = settings_.drillLimits();
+    const SqlClause q = drillQuery(scope, settings_.user(), settings_.direction(), limits);
+    // One wrap at most: after running past the end, position 1 either finds a row or
+    // the selection is empty.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TSLDataSet ds(&db_, QStringLiteral("SLQueryDrill"));
+        ds.setSQL(q.text, q.params);
+        ds.Open();
+        int n = cyclePosition_ + 1;
+        if (n > limits.cycle)
+            n = 1;
+        for (int i = 0; i < n - 1 && !ds.Eof(); ++i) {
+            ds.Next();
+            skipFlag_ = true;
+        }
+        cyclePosition_ = n;
+        if (!ds.Eof()) {
+            record.lesson = int(ds.Field(4).AsIntegerOr(0));
+            record.typeq = int(ds.Field(5).AsIntegerOr(0));
+            record.marker = ds.Field(6).AsIntegerOr(0) == 1;
+            record.question = ds.Field(7).AsBytes();
+            record.answer = ds.Field(8).AsBytes();
+            record.id = int(ds.Field(9).AsIntegerOr(0));
+            return true;
+        }
+        if (!skipFlag_)
+            return false;
+        cyclePosition_ = 0;
+        setCurrentRecordId(0);
+        skipFlag_ = false;
+    }
+    return false;
+}
+
+void TestCycle::endOfTest()
+{
+    stopProgress();
+    cyclePosition_ = 0;
+    setCurrentRecordId(0);
+    doStop();
+    questionText_ = label(QStringLiteral("x_EndOfTest"));
+    markerEnabled_ = false;
+    emit testEnded();
+}
+
+void TestCycle::showAnswer()
+{
+    if (!canShow())
+        return;
+    emit drillPageRequested();
+    doShow();
+}
+
+void TestCycle::doShow()
+{
+    if (state_ != State::QuestionShown)
+        return;
+    mark_ = AnswerMark::Shown;
+    const int id = run_.currentRecordId();
+    const Direction dir = settings_.direction();
+    const QString column = answerColumn(dir);
+    TSLDataSet ds(&db_, QStringLiteral("SLQueryAnswer"));
+    ds.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?").arg(column, SLIdentifier::quoted(pair_.table)), {id});
+    ds.Open();
+    answerText_.clear();
+    if (!ds.Eof()) {
+        const QByteArray stored = ds.Field(0).AsBytes();
+        const bool unicode = dir == Direction::LP ? pair_.l2Unicode : pair_.l1Unicode;
+        answerText_ = unicode ? StrToUnicode(stored) : CodePage::toUnicode(stored);
+    }
+    stopProgress();
+    state_ = State::AnswerShown;
+    if (id != 0)
+        answerAudio_ = true;
+    if (settings_.limits())
+        startProgress(settings_.readTime(), 2);
+    emit answerShown(id);
+    emit changed();
+    if (id != 0)
+        emit playAnswerClips(id);
+}
+
+void TestCycle::judgeRight()
+{
+    if (canJudge())
+        judge(true);
+}
+
+void TestCycle::judgeWrong()
+{
+    if (canJudge())
+        judge(false);
+}
+
+void TestCycle::judge(bool right)
+{
+    emit drillPageRequested();
+    mark_ = right ? AnswerMark::Right : AnswerMark::Wrong;
+    if (right) {
+        meterRight_ = ++right_;
+        status_[3] = QString::number(right_);
+    } else {
+        meterWrong_ = ++wrong_;
+        status_[4] = QString::number(wrong_);
+    }
+    state_ = State::AnswerJudged;
+    const int id = run_.currentRecordId();
+    if (id != 0) {
+        const QString counter = right ? rightCounter(settings_.user(), settings_.direction())
+                                      : wrongCounter(settings_.user(), settings_.direction());
+        const QString table = SLIdentifier::quoted(pair_.table);
+        TSLDataSet ds(&db_, QStringLiteral("SLQueryCounter"));
+        ds.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?").arg(counter, table), {id});
+        ds.Open();
+        if (!ds.Eof()) {
+            const qint64 value = ds.Field(0).AsIntegerOr(0) + 1;
+            ds.Close();
+            db_.ExecSQL(QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?").arg(table, counter), {value, id});
+            db_.Commit();
+        }
+    }
+    emit changed();
+    emit verdictGiven(id, right);
+    if (right)
+        emit chartRefreshRequested();
+}
+
+void TestCycle::setMarker(bool on)
+{
+    markerChecked_ = on;
+    const int id = run_.currentRecordId();
+    if (id == 0)
+        return;
+    db_.ExecSQL(QStringLiteral("UPDATE %1 SET markerq=? WHERE ID=?").arg(SLIdentifier::quoted(pair_.table)),
+                {on ? 1 : 0, id});
+    db_.Commit();
+}
+
+void TestCycle::answerLineEnter(const QString& typed)
+{
+    if (run_.currentRecordId() == 0)
+        return;
+    if (phaseMarker() != QLatin1Char('A')) {
+        emit drillPageRequested();
+        doNext();
+        return;
+    }
+    if (state_ != State::QuestionShown)
+        return;
+    emit drillPageRequested();
+    doShow();
+    if (settings_.written() && run_.currentRecordId() != 0)
+        judge(AnswerCheck::matches(typed, expected_));
+}
+
+// ---- timers ----
+
+void TestCycle::VrTimerProgressTimer()
+{
+    ++progress_;
+    if (progress_ >= 100) {
+        progress_ = 0;
+        VrTimerProgress.stop();
+        pending_ = timerPhase_;
+    }
+    emit changed();
+}
+
+void TestCycle::VrTimerMainTimer()
+{
+    if (!running_)
+        return;
+    const int due = pending_;
+    pending_ = None;
+    if (due == ShowAnswer)
+        doShow();
+    else if (due == NextQuestion)
+        doNext();
+}

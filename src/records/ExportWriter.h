@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <array>
+
+class OverviewModel;
+
+// The grid as the export reads it: its rows in their current order and the
+// texts it shows, with the column layout of the view.
+struct ExportGrid {
+    const OverviewModel* model = nullptr;
+    std::array<bool, 17> visible{};
+    std::array<int, 17> widths{};
+    // Colour of a cell without its own.
+    QColor windowColour = QColor(255, 255, 255);
+};
+
+enum class ExportFormat { None, Html, Text, Code };
+
+namespace ExportWriter {
+
+// By the exact, lower-case ending: ".xls", ".html", ".htm", ".txt", ".txc".
+ExportFormat formatForFileName(const QString& fileName);
+
+// An 8-bit HTML table of the visible columns, one element a line, CR LF.
+QByteArray htmlTable(const ExportGrid& grid);
+// UTF-16LE with byte-order mark, all 17 columns, CSV quoting; ".txc" writes the
+// language texts as character references.
+QByteArray delimitedText(const ExportGrid& grid, QChar separator, bool encodeLanguageTexts);
+
+enum class Result { Written, NotWritten, Failed };
+// Writes the file of the format its name gives; any other name writes nothing.
+Result write(const QString& fileName, const ExportGrid& grid, QString* error = nullptr);
+
+// The save dialog's file types.
+QString dialogFilter();
+
+} // namespace ExportWriter

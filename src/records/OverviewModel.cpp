@@ -1,0 +1,235 @@
+#include "OverviewModel.h"
+
+#include <algorithm>
+
+std::array<QFont, OverviewColumnCount> OverviewModel::initialFonts()
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(11);
+    std::array<QFont, OverviewColumnCount> fonts;
+    fonts.fill(f);
+    return fonts;
+}
+
+std::array<Qt::Alignment, OverviewColumnCount> OverviewModel::initialAlignments()
+{
+    std::array<Qt::Alignment, OverviewColumnCount> a;
+    for (int c = 0; c < OverviewColumnCount; ++c)
+        a[size_t(c)] = (isNumberColumn(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    a[ColMarker] = Qt::AlignCenter;
+    return a;
+}
+
+void OverviewModel::reset(OverviewData data, Direction direction)
+{
+    beginResetModel();
+    data_ = std::move(data);
+    direction_ = direction;
+    endResetModel();
+}
+
+void OverviewModel::clear()
+{
+    reset({}, direction_);
+}
+
+int OverviewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(data_.rows.size());
+}
+
+int OverviewModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : OverviewColumnCount;
+}
+
+bool OverviewModel::isLanguageTextColumn(int column)
+{
+    return column == ColFirst || column == ColSecond || (column >= ColA && column <= ColB2);
+}
+
+bool OverviewModel::isNumberColumn(int column)
+{
+    return (column >= ColRightBar && column <= ColId) || column == ColLesson || column == ColTopic;
+}
+
+RecordText OverviewModel::textOfColumn(int column) const
+{
+    const bool swapped = direction_ == Direction::PL;
+    switch (column) {
+    case ColFirst: return swapped ? TextL2 : TextL1;
+    case ColSecond: return swapped ? TextL1 : TextL2;
+    case ColA: return TextBaseq;
+    case ColA1: return TextQ1;
+    case ColA2: return TextQ2;
+    case ColA3: return TextQ3;
+    case ColB: return TextBasew;
+    case ColB1: return TextQ4;
+    case ColB2: return TextQ5;
+    default: return RecordTextCount;
+    }
+}
+
+QString OverviewModel::cellText(int r, int column) const
+{
+    const OverviewRow& row = data_.rows[size_t(r)];
+    switch (column) {
+    case ColRightBar: return QString::number(OverviewQuery::windowedValue(row.good, data_.maxGood));
+    case ColWrongBar: return QString::number(OverviewQuery::windowedValue(row.bad, data_.maxBad));
+    case ColRight: return QString::number(row.good);
+    case ColWrong: return QString::number(row.bad);
+    case ColId: return QString::number(row.id);
+    case ColLesson: return QString::number(row.lesson);
+    case ColTopic: return QString::number(row.typeq);
+    case ColMarker:
+        if (row.marker < 0)
+            return {};
+        return row.marker == 1 ? QStringLiteral("True") : QStringLiteral("False");
+    default: return row.text(textOfColumn(column));
+    }
+}
+
+QVariant OverviewModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const int c = index.column();
+    const OverviewRow& row = data_.rows[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        if (c == ColMarker)
+            return {};
+        return cellText(index.row(), c);
+    case Qt::CheckStateRole:
+        if (c != ColMarker || row.marker < 0)
+            return {};
+        return row.marker == 1 ? Qt::Checked : Qt::Unchecked;
+    case BarValueRole:
+        if (c == ColRightBar)
+            return OverviewQuery::windowedValue(row.good, data_.maxGood);
+        if (c == ColWrongBar)
+            return OverviewQuery::windowedValue(row.bad, data_.maxBad);
+        return {};
+    case Qt::FontRole: return fonts_[size_t(c)];
+    case Qt::TextAlignmentRole: return int(alignments_[size_t(c)]);
+    default: return {};
+    }
+}
+
+QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= OverviewColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return headers_[size_t(section)];
+    return {};
+}
+
+Qt::ItemFlags OverviewModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == ColMarker && data_.rows[size_t(index.row())].marker >= 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool OverviewModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() != ColMarker || role != Qt::CheckStateRole)
+        return false;
+    OverviewRow& row = data_.rows[size_t(index.row())];
+    if (row.marker < 0)
+        return false;
+    row.marker = value.toInt() == Qt::Checked ? 1 : 0;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    emit markerEdited(index.row(), row.id, row.marker);
+    return true;
+}
+
+void OverviewModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= OverviewColumnCount)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> ids;
+    ids.reserve(size_t(before.size()));
+    for (const QModelIndex& i : before)
+        ids.push_back(data_.rows[size_t(i.row())].id);
+
+    auto numberOf = [this, column](const OverviewRow& r) -> qint64 {
+        switch (column) {
+        case ColRightBar: return OverviewQuery::windowedValue(r.good, data_.maxGood);
+        case ColWrongBar: return OverviewQuery::windowedValue(r.bad, data_.maxBad);
+        case ColRight: return r.good;
+        case ColWrong: return r.bad;
+        case ColId: return r.id;
+        case ColLesson: return r.lesson;
+        case ColTopic: return r.typeq;
+        default: return r.marker;
+        }
+    };
+    const bool descending = order == Qt::DescendingOrder;
+    if (isLanguageTextColumn(column)) {
+        const size_t t = size_t(textOfColumn(column));
+        std::stable_sort(data_.rows.begin(), data_.rows.end(), [t, descending](const OverviewRow& a, const OverviewRow& b) {
+            const int c = a.text(int(t)).compare(b.text(int(t)), Qt::CaseInsensitive);
+            return descending ? c > 0 : c < 0;
+        });
+    } else {
+        std::stable_sort(data_.rows.begin(), data_.rows.end(),
+                         [&numberOf, descending](const OverviewRow& a, const OverviewRow& b) {
+                             return descending ? numberOf(a) > numberOf(b) : numberOf(a) < numberOf(b);
+                         });
+    }
+
+    // Keep the selection on the same records.
+    if (!before.isEmpty()) {
+        QHash<int, int> rowOfId;
+        rowOfId.reserve(int(data_.rows.size()));
+        for (int r = 0; r < int(data_.rows.size()); ++r)
+            rowOfId.insert(data_.rows[size_t(r)].id, r);
+        QModelIndexList after;
+        for (int i = 0; i < before.size(); ++i)
+            after.append(index(rowOfId.value(ids[size_t(i)], 0), before[i].column()));
+        changePersistentIndexList(before, after);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void OverviewModel::setHeaderText(int column, const QString& text)
+{
+    headers_[size_t(column)] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void OverviewModel::setColumnFont(int column, const QFont& font)
+{
+    fonts_[size_t(column)] = font;
+}
+
+void OverviewModel::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    alignments_[size_t(column)] = alignment;
+}
+
+void OverviewModel::setRowTexts(int r, const QString& first, const QString& second, const QString& a, const QString& b)
+{
+    if (r < 0 || r >= rowCount())
+        return;
+    OverviewRow& row = data_.rows[size_t(r)];
+    row.setText(textOfColumn(ColFirst), first);
+    row.setText(textOfColumn(ColSecond), second);
+    row.setText(TextBaseq, a);
+    row.setText(TextBasew, b);
+    emit dataChanged(index(r, 0), index(r, OverviewColumnCount - 1));
+}
+
+void OverviewModel::removeRecordRow(int r)
+{
+    if (r < 0 || r >= rowCount())
+        return;
+    beginRemoveRows({}, r, r);
+    data_.rows.erase(data_.rows.begin() + r);
+    endRemoveRows();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "OverviewQuery.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <array>
+
+// The 17 columns of the overview grid, in their fixed order.
+enum OverviewColumn {
+    ColFirst = 0,
+    ColSecond = 1,
+    ColRightBar = 2,
+    ColWrongBar = 3,
+    ColRight = 4,
+    ColWrong = 5,
+    ColId = 6,
+    ColA = 7,
+    ColA1 = 8,
+    ColA2 = 9,
+    ColA3 = 10,
+    ColB = 11,
+    ColB1 = 12,
+    ColB2 = 13,
+    ColLesson = 14,
+    ColTopic = 15,
+    ColMarker = 16,
+    OverviewColumnCount = 17
+};
+
+// The rows of one rebuild, held once; the direction decides which side is in
+// columns 0 and 1. Only the marker column is editable.
+class OverviewModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The windowed bar value (0..100 scale) of columns 2 and 3.
+    static constexpr int BarValueRole = Qt::UserRole + 1;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void reset(OverviewData data, Direction direction);
+    void clear();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    void sort(int column, Qt::SortOrder order) override;
+
+    // The text a cell shows ("True"/"False" for the marker, windowed numbers for the bars).
+    QString cellText(int row, int column) const;
+    static bool isLanguageTextColumn(int column);
+    static bool isNumberColumn(int column);
+
+    const OverviewRow& row(int r) const { return data_.rows[size_t(r)]; }
+    int idAt(int r) const { return data_.rows[size_t(r)].id; }
+    int maxGood() const { return data_.maxGood; }
+    int maxBad() const { return data_.maxBad; }
+    Direction direction() const { return direction_; }
+    // The stored text field shown in a text column under the current direction.
+    RecordText textOfColumn(int column) const;
+
+    void setHeaderText(int column, const QString& text);
+    QString headerText(int column) const { return headers_[size_t(column)]; }
+    void setColumnFont(int column, const QFont& font);
+    QFont columnFont(int column) const { return fonts_[size_t(column)]; }
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    Qt::Alignment columnAlignment(int column) const { return alignments_[size_t(column)]; }
+
+    // Replaces the texts of a row after a save and removes a deleted row.
+    void setRowTexts(int r, const QString& first, const QString& second, const QString& a, const QString& b);
+    void removeRecordRow(int r);
+
+signals:
+    // The marker cell of a record was ticked or cleared in place.
+    void markerEdited(int row, int id, int value);
+
+private:
+    OverviewData data_;
+    Direction direction_ = Direction::LP;
+    std::array<QString, OverviewColumnCount> headers_;
+    std::array<QFont, OverviewColumnCount> fonts_ = initialFonts();
+    std::array<Qt::Alignment, OverviewColumnCount> alignments_ = initialAlignments();
+
+    static std::array<QFont, OverviewColumnCount> initialFonts();
+    static std::array<Qt::Alignment, OverviewColumnCount> initialAlignments();
+};

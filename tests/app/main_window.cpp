@@ -1,0 +1,334 @@
+// The real main window on a copy of the built database, offscreen.
+#include "PairFixture.h"
+#include "support/TempInstall.h"
+
+#include "app/Lang.h"
+#include "platform/InstallSettings.h"
+#include "platform/KeyboardLayouts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearPairs(install.dbPath());
+        addPair(
+            install.dbPath(),
+            {.id = 1, .table = QStringLiteral("_csen"), .name = QStringLiteral("Čeština - angličtina"), .lessons = 4});
+        addPair(install.dbPath(), {.id = 2,
+                                   .table = QStringLiteral("_csde"),
+                                   .name = QStringLiteral("Čeština - němčina"),
+                                   .l1Short = QStringLiteral("CZ"),
+                                   .l2Short = QStringLiteral("DE"),
+                                   .l1Keyboard = 1029,
+                                   .l2Keyboard = 1031,
+                                   .lessons = 2,
+                                   .readOnly = true});
+    }
+
+    TForm1& open()
+    {
+        TForm1Options o;
+        o.databasePath = install.dbPath();
+        o.install = &installSettings;
+        o.keyboards = &keyboards;
+        o.showError = [this](const QString& m) { errors << m; };
+        window = std::make_unique<TForm1>(o);
+        window->show();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+    QByteArray lang(const char* column)
+    {
+        return queryOn(install.dbPath(), QStringLiteral("SELECT %1 FROM lang").arg(QLatin1String(column)));
+    }
+    QAction* action(const char* name) { return window->action(QLatin1String(name)); }
+    QString buttonText(const char* name) { return window->findChild<QToolButton*>(QLatin1String(name))->text(); }
+
+    TempInstall install;
+    FixedInstallSettings installSettings{QStringLiteral("/opt/tesmoli")};
+    FakeKeyboardLayouts keyboards;
+    QStringList errors;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(MainWindowTest, StartUpRestoresTheStoredSettingsAndWritesNothingToLang)
+{
+    execOn(install.dbPath(), QStringLiteral("UPDATE lang SET lng='_csde', whoq=1, directionq=1, typeqq=2, "
+                                            "wrotedq=1, limitq=1, cless=1, clesson=2, cdd=1, StaE=0, CondE=0"));
+    const QByteArray before = langRowBytes(install.dbPath());
+    TForm1& w = open();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(langRowBytes(install.dbPath()), before);
+
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tesmoli - Čeština - němčina"));
+    EXPECT_EQ(w.activePair().table, QStringLiteral("_csde"));
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentIndex(), 1);
+    EXPECT_EQ(w.findChild<QListWidget*>(QStringLiteral("CHANGE_LANGUAGE_LISTBOX"))->currentRow(), 1);
+    EXPECT_EQ(w.lessonCount(), 2);
+    EXPECT_EQ(w.selectedLesson(), 1);
+    EXPECT_EQ(w.installDir(), QStringLiteral("/opt/tesmoli"));
+    for (const char* checked :
+         {"User21", "PLZpravadoleva1", "Frze1", "Pisem1", "Limit1", "Vybranlekce1", "AudiozdrojzCD1", "Vbr1", "Zpis1"})
+        EXPECT_TRUE(action(checked)->isChecked()) << checked;
+    for (const char* unchecked : {"User11", "LPZlevadoprava1", "Vechno1", "Statistika2", "Podmnky1"})
+        EXPECT_FALSE(action(unchecked)->isChecked()) << unchecked;
+    EXPECT_TRUE(w.panel(QStringLiteral("XStat"))->isHidden());
+    EXPECT_FALSE(w.panel(QStringLiteral("XVyber"))->isHidden());
+    EXPECT_EQ(action("User21")->text(), QStringLiteral("Uživatel 2"));
+    EXPECT_EQ(action("PLZpravadoleva1")->text(), QStringLiteral("Anglicky - česky"));
+    EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("Uživatel 2"));
+    EXPECT_EQ(w.statusPanel(2)->text(), QStringLiteral("de-cz"));
+    // A read-only pair cannot be recorded.
+    EXPECT_FALSE(action("Povolenhlavnhozznamu1")->isEnabled());
+}
+
+TEST_F(MainWindowTest, LessonBeyondTheLastLeavesNoneSelected)
+{
+    execOn(install.dbPath(), QStringLiteral("UPDATE lang SET clesson=9"));
+    EXPECT_EQ(open().selectedLesson(), -1);
+}
+
+TEST_F(MainWindowTest, UnknownActivePairFallsBackToTheFirstPair)
+{
+    execOn(install.dbPath(), QStringLiteral("UPDATE lang SET lng='_gone'"));
+    TForm1& w = open();
+    EXPECT_EQ(w.activePair().table, QStringLiteral("_csen"));
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, SwitchingAwayAndBackRestoresTheColumnWidths)
+{
+    TForm1& w = open();
+    execOn(install.dbPath(), QStringLiteral("UPDATE lang SET typeqq=4"));
+    w.settings().setTypeqq(4);
+    const std::array<int, 14> widths{301, 302, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42};
+    w.setColumnWidths(widths);
+
+    w.ComboBox1Change(1);
+    EXPECT_EQ(w.activePair().table, QStringLiteral("_csde"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tesmoli - Čeština - němčina"));
+    EXPECT_EQ(w.findChild<QListWidget*>(QStringLiteral("CHANGE_LANGUAGE_LISTBOX"))->currentRow(), 1);
+    EXPECT_EQ(lang("typeqq"), QByteArray("0"));
+    EXPECT_TRUE(action("Vechno1")->isChecked());
+    EXPECT_FALSE(action("Povolenhlavnhozznamu1")->isEnabled());
+
+    w.findChild<QListWidget*>(QStringLiteral("CHANGE_LANGUAGE_LISTBOX"))->setCurrentRow(0);
+    w.CHANGE_LANGUAGE_LISTBOXClick();
+    EXPECT_EQ(w.activePair().table, QStringLiteral("_csen"));
+    EXPECT_EQ(w.columnWidths(), widths);
+    EXPECT_TRUE(action("Povolenhlavnhozznamu1")->isEnabled());
+    EXPECT_EQ(lang("lng"), QByteArray("_csen"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, PairBoxDoesNothingWhileLoading)
+{
+    TForm1& w = open();
+    Settings::LoadingGuard loading(w.settings());
+    w.ComboBox1Change(1);
+    EXPECT_EQ(w.activePair().table, QStringLiteral("_csen"));
+}
+
+TEST_F(MainWindowTest, ChangeSignalReloadsAndListsANewPair)
+{
+    TForm1& w = open();
+    auto* box = w.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    ASSERT_EQ(box->count(), 2);
+    addPair(w.database(),
+            {.id = 3, .table = QStringLiteral("_csfr"), .name = QStringLiteral("Čeština - francouzština")});
+    // Nothing happens until a dialog raises the signal.
+    QTest::qWait(1100);
+    EXPECT_EQ(box->count(), 2);
+    w.runState().raiseChangeSignal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->count() == 3; }, 2500));
+    EXPECT_EQ(box->itemText(2), QStringLiteral("Čeština - francouzština"));
+    EXPECT_EQ(w.findChild<QListWidget*>(QStringLiteral("CHANGE_LANGUAGE_LISTBOX"))->count(), 3);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tesmoli - Čeština - angličtina"));
+}
+
+TEST_F(MainWindowTest, PanelClosedByItsOwnCloseBoxStaysClosed)
+{
+    TForm1& w = open();
+    ASSERT_TRUE(action("Podmnky1")->isChecked());
+    w.panel(QStringLiteral("XCond"))->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lang("CondE") == "0"; }, 1500));
+    EXPECT_FALSE(action("Podmnky1")->isChecked());
+    // Panels merely behind another tab are not closed.
+    EXPECT_EQ(lang("SelE"), QByteArray("1"));
+    EXPECT_EQ(lang("StaE"), QByteArray("1"));
+}
+
+TEST_F(MainWindowTest, ViewMenuTogglesAPanelAndItsColumn)
+{
+    TForm1& w = open();
+    action("Diagram1")->trigger();
+    EXPECT_TRUE(w.panel(QStringLiteral("XDiagram"))->isHidden());
+    EXPECT_EQ(lang("ChartE"), QByteArray("0"));
+    action("Diagram1")->trigger();
+    EXPECT_FALSE(w.panel(QStringLiteral("XDiagram"))->isHidden());
+    EXPECT_EQ(lang("ChartE"), QByteArray("1"));
+}
+
+TEST_F(MainWindowTest, ChoosingALanguageStoresItAndChangesTheCaptions)
+{
+    TForm1& w = open();
+    EXPECT_EQ(buttonText("SpeedButton8"), QStringLiteral("Overview")); // the installed language is English
+    EXPECT_EQ(w.messageText(QStringLiteral("x_EndOfTest")), QStringLiteral("End of the test"));
+
+    action("Czech1")->trigger();
+    EXPECT_EQ(queryOn(install.dbPath(), QStringLiteral("SELECT langstat FROM resstat")), QByteArray("8"));
+    EXPECT_EQ(buttonText("SpeedButton8"), QStringLiteral("Přehled"));
+    EXPECT_EQ(w.menu(QStringLiteral("Soubor1"))->title(), QStringLiteral("Soubor"));
+    EXPECT_EQ(w.messageText(QStringLiteral("x_EndOfTest")), QStringLiteral("Konec testu"));
+    EXPECT_TRUE(action("Czech1")->isChecked());
+    EXPECT_FALSE(action("English1")->isChecked());
+    // Names from the settings are not texts of the table.
+    EXPECT_EQ(action("User11")->text(), QStringLiteral("Uživatel 1"));
+
+    action("English1")->trigger();
+    EXPECT_EQ(w.menu(QStringLiteral("Soubor1"))->title(), QStringLiteral("File"));
+    EXPECT_EQ(w.panel(QStringLiteral("XVyber"))->windowTitle(), QStringLiteral("Selection"));
+}
+
+TEST_F(MainWindowTest, HiddenLanguageHasNoMenuItemUntilOffered)
+{
+    TForm1& w = open();
+    EXPECT_TRUE(action("English1")->isVisible());
+    EXPECT_TRUE(action("Czech1")->isVisible());
+    EXPECT_FALSE(action("French1")->isVisible());
+    EXPECT_FALSE(action("French3")->isChecked());
+
+    action("French3")->trigger();
+    EXPECT_EQ(queryOn(install.dbPath(), QStringLiteral("SELECT hide_m FROM reslist WHERE langstat=2")),
+              QByteArray("0"));
+    EXPECT_TRUE(action("French1")->isVisible());
+    action("French3")->trigger();
+    EXPECT_FALSE(action("French1")->isVisible());
+    (void)w;
+}
+
+TEST_F(MainWindowTest, HiddenCurrentLanguageStaysApplied)
+{
+    execOn(install.dbPath(), QStringLiteral("UPDATE resstat SET langstat=8"));
+    execOn(install.dbPath(), QStringLiteral("UPDATE reslist SET hide_m=1 WHERE langstat=8"));
+    open();
+    EXPECT_FALSE(action("Czech1")->isVisible());
+    EXPECT_EQ(buttonText("SpeedButton8"), QStringLiteral("Přehled"));
+}
+
+TEST_F(MainWindowTest, MissingTextTableShowsTheErrorAndTheWindowStillLoads)
+{
+    execOn(install.dbPath(), QStringLiteral("DROP TABLE res_en"));
+    TForm1& w = open();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("res_en"))) << errors[0].toStdString();
+    EXPECT_TRUE(w.isVisible());
+    // Built-in texts, the language not stored again, the pair loaded all the same.
+    EXPECT_EQ(buttonText("SpeedButton8"), QStringLiteral("Přehled"));
+    EXPECT_EQ(w.activePair().table, QStringLiteral("_csen"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tesmoli - Čeština - angličtina"));
+}
+
+TEST_F(MainWindowTest, MissingPairListShowsTheErrorAndTheWindowStillOpens)
+{
+    execOn(install.dbPath(), QStringLiteral("DROP TABLE lnglist"));
+    TForm1& w = open();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("lnglist"))) << errors[0].toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tesmoli - "));
+    w.close(); // nothing to save, and no second error
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(MainWindowTest, MissingDatabaseFolderShowsTheOpenError)
+{
+    TForm1Options o;
+    o.databasePath = install.root() + QStringLiteral("/nowhere/tesmoli.db");
+    o.keyboards = &keyboards;
+    o.showError = [this](const QString& m) { errors << m; };
+    TForm1 w(o);
+    w.show();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Error opening DB"))) << errors[0].toStdString();
+}
+
+TEST_F(MainWindowTest, ClosingWritesTheWidthsAndActivatesTheFirstKeyboard)
+{
+    TForm1& w = open();
+    w.setColumnWidthsProvider(
+        [] { return std::array<int, 14>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}; });
+    w.close();
+    EXPECT_EQ(queryOn(install.dbPath(), QStringLiteral("SELECT FColw0 FROM lnglist WHERE tableq='_csen'")),
+              QByteArray("11"));
+    EXPECT_EQ(queryOn(install.dbPath(), QStringLiteral("SELECT FColw13 FROM lnglist WHERE tableq='_csen'")),
+              QByteArray("24"));
+    ASSERT_FALSE(keyboards.requests.isEmpty());
+    EXPECT_EQ(keyboards.requests.last(), 1029);
+    EXPECT_FALSE(w.database().Active());
+}
+
+TEST_F(MainWindowTest, DialogCommandsActivateTheFirstKeyboardFirst)
+{
+    TForm1& w = open();
+    QStringList requested;
+    QObject::connect(&w, &TForm1::dialogRequested, [&](const QString& n) { requested << n; });
+    keyboards.requests.clear();
+    action("Pidnnovhojazyka1")->trigger();
+    EXPECT_EQ(requested, QStringList{QStringLiteral("Pidnnovhojazyka1")});
+    EXPECT_EQ(keyboards.requests, QList<int>{1029});
+}
+
+TEST_F(MainWindowTest, MenusHaveEveryEntryWithHiddenOnesHidden)
+{
+    TForm1& w = open();
+    for (const char* top : {"Soubor1", "Zobrazen1", "Vbrtestu1", "Test1", "Audio2", "Nastaven1", "Npovda1"})
+        EXPECT_NE(w.menu(QLatin1String(top)), nullptr) << top;
+    for (const char* shown : {"Start1", "Stop1", "Dalotzka1", "Cas1", "E11", "Konec1", "Oprogramu1"})
+        EXPECT_TRUE(action(shown)->isVisible()) << shown;
+    for (const char* hidden : {"Vbr1", "Statistika2", "Dokovn1", "Panelpkaz1", "Import1", "Multilingulntext1"})
+        EXPECT_FALSE(action(hidden)->isVisible()) << hidden;
+    EXPECT_FALSE(w.menu(QStringLiteral("Systemfunctions1"))->menuAction()->isVisible());
+    EXPECT_FALSE(w.menu(QStringLiteral("Pracovnplocha1"))->menuAction()->isVisible());
+    for (int n = 0; n < 14; ++n)
+        EXPECT_NE(w.statusPanel(n), nullptr);
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_NE(w.findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(n)), nullptr);
+    for (const char* dock : {"XVyber", "XNastaveni", "XAudio", "XGramm", "XData", "XStat", "XDatabase", "XCond",
+                             "XDiagram", "XStatus", "XColors"}) {
+        ASSERT_NE(w.panel(QLatin1String(dock)), nullptr) << dock;
+        EXPECT_NE(w.panelArea(QLatin1String(dock)), nullptr) << dock;
+    }
+    EXPECT_EQ(w.dockWidgetArea(w.panel(QStringLiteral("XGramm"))), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(w.dockWidgetArea(w.panel(QStringLiteral("XColors"))), Qt::RightDockWidgetArea);
+}
+
+TEST_F(MainWindowTest, WorkAreaAlternatesDrillAndOverview)
+{
+    TForm1& w = open();
+    int stops = 0;
+    QObject::connect(&w, &TForm1::stopTestRequested, [&] { ++stops; });
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton8")), Qt::LeftButton);
+    EXPECT_TRUE(w.overviewPage()->isVisible());
+    EXPECT_FALSE(w.drillPage()->isVisible());
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("mxFlatPanel1"))->text(), buttonText("SpeedButton8"));
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton7")), Qt::LeftButton);
+    EXPECT_TRUE(w.drillPage()->isVisible());
+    EXPECT_TRUE(action("Panelotzekaodpovd1")->isChecked());
+}
+
+} // namespace
