@@ -74,10 +74,11 @@ void BM_BareDrillQuery(benchmark::State& state)
 {
     sqlite3* h = nullptr;
     sqlite3_open_v2(generatedPairDatabase(kRecords).toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql = QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, L1, L2, ID FROM \"%1\" "
-                                          "WHERE GoodAnsWA<? AND BadAnsWA<? LIMIT ?")
-                               .arg(generatedPairTable(kRecords))
-                               .toUtf8();
+    const QByteArray sql =
+        QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, L1, L2, ID FROM \"%1\" "
+                       "WHERE GoodAnsWA<? AND BadAnsWA<? LIMIT ?")
+            .arg(generatedPairTable(kRecords))
+            .toUtf8();
     int position = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
@@ -103,10 +104,11 @@ void BM_BareDrillQueryFull(benchmark::State& state)
 {
     sqlite3* h = nullptr;
     sqlite3_open_v2(generatedPairDatabase(kRecords).toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql = QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, L1, L2, ID FROM \"%1\" "
-                                          "WHERE GoodAnsWA<? AND BadAnsWA<? LIMIT ?")
-                               .arg(generatedPairTable(kRecords))
-                               .toUtf8();
+    const QByteArray sql =
+        QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, L1, L2, ID FROM \"%1\" "
+                       "WHERE GoodAnsWA<? AND BadAnsWA<? LIMIT ?")
+            .arg(generatedPairTable(kRecords))
+            .toUtf8();
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);

@@ -516,10 +516,12 @@ QByteArray readAllPcm(TWaveStream& source, TWaveFormatEx* pcmFormat)
         *pcmFormat = reader.pcmFormat();
     const int align = reader.pcmFormat().nBlockAlign;
     QByteArray out;
-    out.reserve(int(std::min<qint64>(reader.length() * align, 1 << 30)));
-    std::vector<char> chunk(size_t(TPCMWaveReader::MaxPcmFramesPerRead) * align);
+    out.reserve(int(std::min<qint64>(reader.length() * align, 64 << 20))); // a claimed length is only a hint
+    // The chunk is bounded in bytes: a header may claim a block of up to 64 KiB.
+    const qint64 perRead = std::clamp<qint64>((256 * 1024) / align, 1, TPCMWaveReader::MaxPcmFramesPerRead);
+    std::vector<char> chunk(size_t(perRead * align));
     for (;;) {
-        const qint64 got = reader.readPCM(chunk.data(), TPCMWaveReader::MaxPcmFramesPerRead);
+        const qint64 got = reader.readPCM(chunk.data(), perRead);
         if (got <= 0)
             break;
         out.append(chunk.data(), got * align);

@@ -44,9 +44,9 @@ QString wrongCounter(User user, Direction direction);
 // The thresholds of a drill: a record is asked while its right counter is below
 // maxRight and its wrong counter below maxWrong; at most cycle records are taken.
 struct DrillLimits {
-    int maxRight = 5;   // notestrght
+    int maxRight = 5;    // notestrght
     int maxWrong = 1000; // notestbad
-    int cycle = 300;    // cyklc
+    int cycle = 300;     // cyklc
 };
 
 // The full drill query: the record columns the drill shows, then the question

@@ -13,29 +13,14 @@ namespace {
 // Several rows need the blank after the word, so a contraction at the very end of
 // the text is left alone by them.
 constexpr std::array<std::pair<const char*, const char*>, 23> kContractions{{
-    {"i&#39;d", "i would"},
-    {"let&#39;s ", "let us "},
-    {"&#39;s ", " is "},
-    {"&#39;ve ", " have "},
-    {"&#39;m ", " am "},
-    {"&#39;ll ", " will "},
-    {"&#39;d ", " would "},
-    {"&#39;re ", " are "},
-    {"wasn&#39;t", "was not"},
-    {"can&#39;t", "cannot"},
-    {"don&#39;t", "do not"},
-    {"haven&#39;t", "have not"},
-    {"isn&#39;t", "is not"},
-    {"couldn&#39;t", "could not"},
-    {"shouldn&#39;t", "should not"},
-    {"won&#39;t", "want not"},
-    {"hasn&#39;t", "has not"},
-    {"aren&#39;t", "are not"},
-    {"didn&#39;t", "did not"},
-    {"doesn&#39;t", "does not"},
-    {"needn&#39;t", "need not"},
-    {"there&#39;s", "there is"},
-    {"where&#39;s", "where is"},
+    {"i&#39;d", "i would"},      {"let&#39;s ", "let us "},     {"&#39;s ", " is "},
+    {"&#39;ve ", " have "},      {"&#39;m ", " am "},           {"&#39;ll ", " will "},
+    {"&#39;d ", " would "},      {"&#39;re ", " are "},         {"wasn&#39;t", "was not"},
+    {"can&#39;t", "cannot"},     {"don&#39;t", "do not"},       {"haven&#39;t", "have not"},
+    {"isn&#39;t", "is not"},     {"couldn&#39;t", "could not"}, {"shouldn&#39;t", "should not"},
+    {"won&#39;t", "want not"},   {"hasn&#39;t", "has not"},     {"aren&#39;t", "are not"},
+    {"didn&#39;t", "did not"},   {"doesn&#39;t", "does not"},   {"needn&#39;t", "need not"},
+    {"there&#39;s", "there is"}, {"where&#39;s", "where is"},
 }};
 
 void toLowerAscii(QByteArray& s)

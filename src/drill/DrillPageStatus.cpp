@@ -1,7 +1,9 @@
 #include "DrillPageStatus.h"
 
 #include "TestCycle.h"
+#include "TestSettings.h"
 #include "core/RunState.h"
+#include "core/Settings.h"
 #include "widgets/ClockWidget.h"
 #include "widgets/RockerSwitch.h"
 
@@ -35,7 +37,12 @@ TDrillStatusPanel::TDrillStatusPanel(TestCycle& cycle, RunState& run, QWidget* p
     for (int u = 0; u < 2; ++u) {
         clocks_[size_t(u)] = new TClockWidget(this);
         clocks_[size_t(u)]->setObjectName(QStringLiteral("VrClock%1").arg(u + 1));
-        form->addRow(QStringLiteral("Čas %1:").arg(u + 1), clocks_[size_t(u)]);
+        clockLabels_[size_t(u)] = new QLabel(QStringLiteral("Čas %1:").arg(u + 1), this);
+        form->addRow(clockLabels_[size_t(u)], clocks_[size_t(u)]);
+    }
+    for (int u = 0; u < 2; ++u) {
+        clocks_[size_t(u)]->setVisible(cycle_.testSettings().settings().TimeE() == 1);
+        clockLabels_[size_t(u)]->setVisible(clocks_[size_t(u)]->isVisibleTo(this));
     }
 
     VrRocker1 = new TRockerSwitch(this);
@@ -53,6 +60,15 @@ void TDrillStatusPanel::setStatusPanelText(int panel, const QString& text)
 {
     if (panel >= 0 && panel < 3)
         labels_[size_t(panel)]->setText(text);
+}
+
+void TDrillStatusPanel::setClocksShown(bool shown)
+{
+    for (int u = 0; u < 2; ++u) {
+        clocks_[size_t(u)]->setVisible(shown);
+        clockLabels_[size_t(u)]->setVisible(shown);
+    }
+    cycle_.testSettings().settings().setTimeE(shown ? 1 : 0);
 }
 
 void TDrillStatusPanel::refresh()

@@ -23,11 +23,14 @@ public slots:
     // Panels 0 to 2 of the status bar have their label here as well.
     void setStatusPanelText(int panel, const QString& text);
     void refresh();
+    // "Čas": both clocks shown or hidden, stored in TimeE.
+    void setClocksShown(bool shown);
 
 private:
     TestCycle& cycle_;
     std::array<QLabel*, 3> labels_{}; // Label1 user, Label3 topic, Label2 direction
     QSpinBox* SPIN_CURRENT_ID;
     std::array<TClockWidget*, 2> clocks_{};
+    std::array<QLabel*, 2> clockLabels_{};
     TRockerSwitch* VrRocker1;
 };

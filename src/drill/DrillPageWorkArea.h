@@ -20,8 +20,8 @@ public:
     bool drillShown() const;
 
 public slots:
-    void Panelotzekaodpovd1Click();  // the drill page
-    void Panelpehledatisku1Click();  // the overview page
+    void Panelotzekaodpovd1Click(); // the drill page
+    void Panelpehledatisku1Click(); // the overview page
     // Navigation bar: 0 drill, 1 overview, 2 overview with the print preview.
     void NxOutlookBar1Select(int item);
 

@@ -34,10 +34,10 @@ struct NamedColor {
 
 // The usual colour list of a colour picker; values in the stored byte order.
 constexpr NamedColor kColors[] = {
-    {"Bílá", 0xFFFFFF},        {"Světle šedá", 0xD2D2D2}, {"Stříbrná", 0xC0C0C0}, {"Šedá", 0x808080},
-    {"Černá", 0x000000},       {"Nebeská", 0xF0CAA6},     {"Krémová", 0xF0FBFF},  {"Mátová", 0xC0DCC0},
-    {"Žlutá", 0x00FFFF},       {"Limetková", 0x00FF00},   {"Akvamarín", 0xFFFF00}, {"Modrá", 0xFF0000},
-    {"Fuchsie", 0xFF00FF},     {"Červená", 0x0000FF},     {"Kaštanová", 0x000080}, {"Námořnická", 0x800000},
+    {"Bílá", 0xFFFFFF},    {"Světle šedá", 0xD2D2D2}, {"Stříbrná", 0xC0C0C0},  {"Šedá", 0x808080},
+    {"Černá", 0x000000},   {"Nebeská", 0xF0CAA6},     {"Krémová", 0xF0FBFF},   {"Mátová", 0xC0DCC0},
+    {"Žlutá", 0x00FFFF},   {"Limetková", 0x00FF00},   {"Akvamarín", 0xFFFF00}, {"Modrá", 0xFF0000},
+    {"Fuchsie", 0xFF00FF}, {"Červená", 0x0000FF},     {"Kaštanová", 0x000080}, {"Námořnická", 0x800000},
 };
 
 constexpr int kOther = -1;

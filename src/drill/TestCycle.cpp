@@ -9,16 +9,16 @@
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 
-TestCycle::TestCycle(TSLDatabase& db, TestSettings& settings, const ActivePair& pair, RunState& run,
-                     QObject* parent)
+TestCycle::TestCycle(TSLDatabase& db, TestSettings& settings, const ActivePair& pair, RunState& run, QObject* parent)
     : QObject(parent), db_(db), settings_(settings), pair_(pair), run_(run)
 {
     VrTimerMain.setObjectName(QStringLiteral("VrTimerMain"));
     VrTimerProgress.setObjectName(QStringLiteral("VrTimerProgress"));
     connect(&VrTimerMain, &QTimer::timeout, this, &TestCycle::VrTimerMainTimer);
     connect(&VrTimerProgress, &QTimer::timeout, this, &TestCycle::VrTimerProgressTimer);
-    status_[2] = QStringLiteral("100");
-    status_[3] = status_[4] = QStringLiteral("0");
+    setStatus(5, QStringLiteral("100"));
+    setStatus(6, QStringLiteral("0"));
+    setStatus(7, QStringLiteral("0"));
 }
 
 QChar TestCycle::phaseMarker() const
@@ -55,6 +55,15 @@ void TestCycle::setCurrentRecordId(int id)
     run_.setCurrentRecordId(id);
 }
 
+void TestCycle::setStatus(int panel, const QString& text)
+{
+    QString& slot = status_[size_t(panel - 3)];
+    if (slot == text)
+        return;
+    slot = text;
+    emit statusTextChanged(panel, text);
+}
+
 void TestCycle::startProgress(int seconds, int phase)
 {
     timerPhase_ = phase;
@@ -78,8 +87,9 @@ void TestCycle::start()
     emit drillPageRequested();
     asked_ = right_ = wrong_ = 0;
     meterMaximum_ = meterRight_ = meterWrong_ = 0;
-    status_[2] = QStringLiteral("100");
-    status_[3] = status_[4] = QStringLiteral("0");
+    setStatus(5, QStringLiteral("100"));
+    setStatus(6, QStringLiteral("0"));
+    setStatus(7, QStringLiteral("0"));
     settings_.setLocked(true);
     running_ = true;
     runningUser_ = settings_.user();
@@ -124,8 +134,9 @@ void TestCycle::doStop()
     state_ = State::Idle;
     meterMaximum_ = 100;
     meterRight_ = meterWrong_ = 0;
-    status_[2] = QStringLiteral("100");
-    status_[3] = status_[4] = QStringLiteral("0");
+    setStatus(5, QStringLiteral("100"));
+    setStatus(6, QStringLiteral("0"));
+    setStatus(7, QStringLiteral("0"));
     if (wasRunning)
         emit testStopped();
 }
@@ -158,15 +169,15 @@ void TestCycle::doNext()
     expected_ = StrToUnicode(r.answer);
 
     static const char* const kTopicLabels[] = {"x_Special", "x_Words", "x_Phrases", "x_Grammar", "x_Exercises"};
-    status_[0] = r.typeq >= 0 && r.typeq <= 4 ? label(QLatin1String(kTopicLabels[r.typeq])) : QString();
-    status_[1] = QStringLiteral("L%1").arg(r.lesson);
+    setStatus(3, r.typeq >= 0 && r.typeq <= 4 ? label(QLatin1String(kTopicLabels[r.typeq])) : QString());
+    setStatus(4, QStringLiteral("L%1").arg(r.lesson));
     markerChecked_ = r.marker;
 
     ++asked_;
     meterMaximum_ = asked_;
     meterRight_ = right_;
     meterWrong_ = wrong_;
-    status_[2] = QString::number(asked_);
+    setStatus(5, QString::number(asked_));
     skipFlag_ = false;
     state_ = State::QuestionShown;
     if (settings_.limits())
@@ -284,10 +295,10 @@ void TestCycle::judge(bool right)
     mark_ = right ? AnswerMark::Right : AnswerMark::Wrong;
     if (right) {
         meterRight_ = ++right_;
-        status_[3] = QString::number(right_);
+        setStatus(6, QString::number(right_));
     } else {
         meterWrong_ = ++wrong_;
-        status_[4] = QString::number(wrong_);
+        setStatus(7, QString::number(wrong_));
     }
     state_ = State::AnswerJudged;
     const int id = run_.currentRecordId();

@@ -31,8 +31,8 @@ public:
     enum Pending { None = 0, ShowAnswer = 1, NextQuestion = 2 };
 
     struct Intervals {
-        int mainMs = 100;              // the main timer
-        int progressMsPerSecond = 10;  // a limit of s seconds ticks every s * this, 100 ticks in all
+        int mainMs = 100;             // the main timer
+        int progressMsPerSecond = 10; // a limit of s seconds ticks every s * this, 100 ticks in all
     };
 
     using LabelLookup = std::function<QString(const QString& labelName)>;
@@ -41,6 +41,7 @@ public:
               QObject* parent = nullptr);
 
     void setIntervals(const Intervals& intervals) { intervals_ = intervals; }
+    TestSettings& testSettings() { return settings_; }
     // Message texts (x_EndOfTest, x_Words, ...) in the program language.
     void setLabelLookup(LabelLookup lookup) { labels_ = std::move(lookup); }
 
@@ -111,6 +112,8 @@ signals:
     void playAnswerClips(int recordId);
     void verdictGiven(int recordId, bool right);
     void chartRefreshRequested(); // after a right verdict only
+    // Status-bar panels 3 to 7, whenever one of their texts changes.
+    void statusTextChanged(int panel, const QString& text);
     void testStarted();
     void testStopped();
     void testEnded();
@@ -133,6 +136,7 @@ private:
     void startProgress(int seconds, int phase);
     void stopProgress();
     void setCurrentRecordId(int id);
+    void setStatus(int panel, const QString& text);
     QString label(const QString& name) const;
 
     TSLDatabase& db_;

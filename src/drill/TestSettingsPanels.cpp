@@ -291,8 +291,8 @@ void TSelectionPanel::updateStatusTexts()
 
 void TSelectionPanel::setLocked(bool locked)
 {
-    for (TFlipPanel* f : {flips_[FlipUser], flips_[FlipTestType], flips_[FlipDirection], flips_[FlipLessons],
-                          flips_[FlipTopics]})
+    for (TFlipPanel* f :
+         {flips_[FlipUser], flips_[FlipTestType], flips_[FlipDirection], flips_[FlipLessons], flips_[FlipTopics]})
         f->content()->setEnabled(!locked);
     SPIN_TIME_FOR_ANSWER->setEnabled(!locked);
     SPIN_TIME_FOR_READ_ANSWER->setEnabled(!locked);

@@ -72,8 +72,8 @@ TEST(SelectionScope, ClauseByLessonAndTopic)
 
 TEST(SelectionScope, DrillQueryBindsThresholdsAndCycle)
 {
-    const SqlClause q = drillQuery({QStringLiteral("tst"), true, 2, Topic::Other}, User::Second, Direction::PL,
-                                   {5, 1000, 300});
+    const SqlClause q =
+        drillQuery({QStringLiteral("tst"), true, 2, Topic::Other}, User::Second, Direction::PL, {5, 1000, 300});
     EXPECT_EQ(q.text, QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, L2, L1, ID FROM \"tst\" "
                                      "WHERE Lesson=? AND Typeq=? AND GoodAnsQSF<? AND BadAnsQSF<? LIMIT ?"));
     EXPECT_EQ(ints(q.params), (QList<qint64>{2, 0, 5, 1000, 300}));

@@ -45,17 +45,17 @@ const AnswerCase kCases[] = {
 // One full-form pair per contraction row; each row is matched against its full form
 // with a word after it, so the rows that need a following blank apply too.
 const AnswerCase kContractionRows[] = {
-    {"r01", "i'd go", "i would go", true},       {"r02", "let's go", "let us go", true},
-    {"r03", "he's here", "he is here", true},    {"r04", "we've gone", "we have gone", true},
-    {"r05", "I'm here", "I am here", true},      {"r06", "you'll see", "you will see", true},
-    {"r07", "she'd go", "she would go", true},   {"r08", "they're here", "they are here", true},
-    {"r09", "wasn't", "was not", true},          {"r10", "can't", "cannot", true},
-    {"r11", "don't", "do not", true},            {"r12", "haven't", "have not", true},
-    {"r13", "isn't", "is not", true},            {"r14", "couldn't", "could not", true},
-    {"r15", "shouldn't", "should not", true},    {"r16", "won't", "want not", true},
-    {"r17", "hasn't", "has not", true},          {"r18", "aren't", "are not", true},
-    {"r19", "didn't", "did not", true},          {"r20", "doesn't", "does not", true},
-    {"r21", "needn't", "need not", true},        {"r22", "there's", "there is", true},
+    {"r01", "i'd go", "i would go", true},     {"r02", "let's go", "let us go", true},
+    {"r03", "he's here", "he is here", true},  {"r04", "we've gone", "we have gone", true},
+    {"r05", "I'm here", "I am here", true},    {"r06", "you'll see", "you will see", true},
+    {"r07", "she'd go", "she would go", true}, {"r08", "they're here", "they are here", true},
+    {"r09", "wasn't", "was not", true},        {"r10", "can't", "cannot", true},
+    {"r11", "don't", "do not", true},          {"r12", "haven't", "have not", true},
+    {"r13", "isn't", "is not", true},          {"r14", "couldn't", "could not", true},
+    {"r15", "shouldn't", "should not", true},  {"r16", "won't", "want not", true},
+    {"r17", "hasn't", "has not", true},        {"r18", "aren't", "are not", true},
+    {"r19", "didn't", "did not", true},        {"r20", "doesn't", "does not", true},
+    {"r21", "needn't", "need not", true},      {"r22", "there's", "there is", true},
     {"r23", "where's", "where is", true},
 };
 

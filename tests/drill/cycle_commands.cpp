@@ -63,12 +63,15 @@ TEST_F(CycleCommands, VerdictsCountInThisTestAndEnableNext)
     EXPECT_EQ(cycle->phaseMarker(), QLatin1Char('B'));
 
     QSignalSpy verdicts(cycle.get(), &TestCycle::verdictGiven);
+    QSignalSpy status(cycle.get(), &TestCycle::statusTextChanged);
     QSignalSpy chart(cycle.get(), &TestCycle::chartRefreshRequested);
     cycle->judgeWrong();
     cycle->judgeWrong(); // a second verdict on the same answer is refused
     EXPECT_EQ(cycle->answerMark(), TestCycle::AnswerMark::Wrong);
     EXPECT_EQ(cycle->wrongCount(), 1);
     EXPECT_EQ(cycle->statusText(7), QStringLiteral("1"));
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_EQ(status.at(0).at(0).toInt(), 7);
     EXPECT_EQ(value("BadAnsWA", 1), 1);
     EXPECT_EQ(verdicts.count(), 1);
     EXPECT_EQ(chart.count(), 0); // a wrong verdict leaves the lesson chart alone

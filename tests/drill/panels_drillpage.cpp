@@ -30,10 +30,7 @@ protected:
         });
     }
 
-    FontSlot slotInDb(int n)
-    {
-        return loadActivePair(db, QStringLiteral("tst")).font(n);
-    }
+    FontSlot slotInDb(int n) { return loadActivePair(db, QStringLiteral("tst")).font(n); }
 
     QLabel* fqP() { return page->findChild<QLabel*>("fqP"); }
     QLabel* faP() { return page->findChild<QLabel*>("faP"); }

@@ -114,7 +114,8 @@ TEST_F(SettingsChoices, EmptyFilterNumberWritesNothingButRecordLimitFallsToZero)
 
 TEST_F(SettingsChoices, RenameStoresEncodedNameAndEmptyBecomesTheDefaultLabel)
 {
-    testSettings->setLabelLookup([](const QString& name) { return name == "x_User2" ? QStringLiteral("Uživatel 2") : QString(); });
+    testSettings->setLabelLookup(
+        [](const QString& name) { return name == "x_User2" ? QStringLiteral("Uživatel 2") : QString(); });
     testSettings->renameUser(0, QStringLiteral("Jiří \"J\""));
     EXPECT_EQ(langBytes(db, "name1"), UnicodeToStr(QStringLiteral("Jiří \"J\"")));
     testSettings->renameUser(1, QString());

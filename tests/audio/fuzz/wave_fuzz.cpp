@@ -3,6 +3,7 @@
 #include "audio/Scramble.h"
 #include "audio/waveio.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -16,10 +17,11 @@ void decode(const QByteArray& image)
         const int align = r.pcmFormat().nBlockAlign;
         if (align <= 0)
             return;
-        std::vector<char> buf(size_t(TPCMWaveReader::MaxPcmFramesPerRead) * size_t(align));
+        const qint64 perRead = std::max<qint64>(1, 65536 / align);
+        std::vector<char> buf(size_t(perRead * align));
         // Bounded: a hostile header must not turn into an endless read.
         for (int i = 0; i < 2000; ++i)
-            if (r.readPCM(buf.data(), TPCMWaveReader::MaxPcmFramesPerRead) <= 0)
+            if (r.readPCM(buf.data(), perRead) <= 0)
                 break;
         r.setPosition(r.length() / 2);
         r.readPCM(buf.data(), 1);
