@@ -48,8 +48,7 @@ bool validSlot(int slot)
 
 AudioCommands::AudioCommands(TSLDatabase& /*db*/, Settings& settings, RunState& run, const ActivePair& pair,
                              const QString& installRoot, AudioDevice& device, QObject* parent)
-    : QObject(parent), settings_(settings), run_(run), pair_(pair), device_(device), store_(installRoot),
-      player_(this)
+    : QObject(parent), settings_(settings), run_(run), pair_(pair), device_(device), store_(installRoot), player_(this)
 {
     player_.setDevice(&device_);
     VrTimerRecord.setSingleShot(true);

@@ -130,7 +130,8 @@ AudioSourcePanel::AudioSourcePanel(AudioCommands& commands, QWidget* parent) : Q
         if (on)
             c_.setAudioSource(AudioSource::CdDvd);
     });
-    connect(drive_, &QComboBox::activated, this, [this](int index) { c_.setDrive(drive_->itemData(index).toString()); });
+    connect(drive_, &QComboBox::activated, this,
+            [this](int index) { c_.setDrive(drive_->itemData(index).toString()); });
     connect(&c_, &AudioCommands::stateChanged, this, &AudioSourcePanel::refresh);
     refresh();
 }

@@ -3,8 +3,8 @@
 #include "storage/Identifier.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <algorithm>
 #include <cmath>
@@ -62,7 +62,8 @@ std::vector<AudioDrive> availableAudioDrives()
         drives.push_back({QChar::fromLatin1(letter++), r.endsWith(QLatin1Char('/')) ? r : r + QLatin1Char('/')});
     }
 #endif
-    std::sort(drives.begin(), drives.end(), [](const AudioDrive& a, const AudioDrive& b) { return a.letter < b.letter; });
+    std::sort(drives.begin(), drives.end(),
+              [](const AudioDrive& a, const AudioDrive& b) { return a.letter < b.letter; });
     return drives;
 }
 
@@ -147,7 +148,8 @@ QString AudioStore::recordingTarget(AudioSlot slot, int id) const
 {
     // Failures here report nothing; the save that follows fails instead.
     QDir base(diskAudioRoot());
-    const QString folder = table_ + QLatin1Char('/') + audioSlotName(slot) + QLatin1Char('/') + ID_TO_AUDIO_DIRECTORY(id);
+    const QString folder =
+        table_ + QLatin1Char('/') + audioSlotName(slot) + QLatin1Char('/') + ID_TO_AUDIO_DIRECTORY(id);
     if (base.exists() && pairNamesSafe())
         base.mkpath(folder);
     return clipPath(slot, id, false, AudioSource::Disk);

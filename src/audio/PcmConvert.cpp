@@ -51,7 +51,8 @@ void putSample(char* p, float v, const PcmFormat& f)
         return;
     }
     default:
-        qToLittleEndian(qint32(std::clamp<double>(std::round(double(v) * 2147483648.0), -2147483648.0, 2147483647.0)), p);
+        qToLittleEndian(qint32(std::clamp<double>(std::round(double(v) * 2147483648.0), -2147483648.0, 2147483647.0)),
+                        p);
         return;
     }
 }

@@ -1,5 +1,5 @@
-#include "WaveFixtures.h"
 #include "audio/AudioCommands.h"
+#include "WaveFixtures.h"
 #include "audio/Scramble.h"
 #include "audio/waveio.h"
 #include "core/RunState.h"
@@ -272,7 +272,8 @@ TEST_F(AudioCommandsTest, GridKeysSwitchesAndDisallow)
     EXPECT_EQ(cmd->allowRecordCaption(1), QStringLiteral(">"));
     cmd->toggleAllowRecord(1); // Yes
     cmd->toggleAllowRecord(3);
-    EXPECT_EQ(questions, (QStringList{QStringLiteral("[x_PERMS]"), QStringLiteral("[x_PERMS]"), QStringLiteral("[x_P3]")}));
+    EXPECT_EQ(questions,
+              (QStringList{QStringLiteral("[x_PERMS]"), QStringLiteral("[x_PERMS]"), QStringLiteral("[x_P3]")}));
     EXPECT_EQ(cmd->allowRecordCaption(1), QStringLiteral("<"));
     EXPECT_TRUE(cmd->recordEnabled(1));
 

@@ -1,5 +1,5 @@
-#include "WaveFixtures.h"
 #include "audio/PcmConvert.h"
+#include "WaveFixtures.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -37,10 +37,8 @@ TEST(PcmConvert, MicrophoneFormatsBecomeTheTemplateFormat)
 {
     const PcmFormat master{1, 22050, 16, PcmFormat::Sample::Int};
     const PcmFormat mics[] = {
-        {2, 48000, 32, PcmFormat::Sample::Float},
-        {2, 44100, 16, PcmFormat::Sample::Int},
-        {1, 22050, 16, PcmFormat::Sample::Int},
-        {1, 8000, 8, PcmFormat::Sample::Int},
+        {2, 48000, 32, PcmFormat::Sample::Float}, {2, 44100, 16, PcmFormat::Sample::Int},
+        {1, 22050, 16, PcmFormat::Sample::Int},   {1, 8000, 8, PcmFormat::Sample::Int},
         {2, 16000, 32, PcmFormat::Sample::Int},
     };
     for (const PcmFormat& mic : mics) {

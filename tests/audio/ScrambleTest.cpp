@@ -1,5 +1,5 @@
-#include "WaveFixtures.h"
 #include "audio/Scramble.h"
+#include "WaveFixtures.h"
 #include "audio/waveio.h"
 
 #include <QFile>
@@ -100,6 +100,7 @@ TEST(Scramble, ToolPreparesClipsTheReaderRestores)
     EXPECT_EQ(f.readAll(), plain);
     // Not a wave file: refused, nothing written.
     const QString junk = writeFile(dir, "junk.wav", QByteArray(9000, 'x'));
-    EXPECT_NE(QProcess::execute(QStringLiteral(TESMOLI_SCRAMBLE_TOOL), {junk, dir.filePath(QStringLiteral("j.awf"))}), 0);
+    EXPECT_NE(QProcess::execute(QStringLiteral(TESMOLI_SCRAMBLE_TOOL), {junk, dir.filePath(QStringLiteral("j.awf"))}),
+              0);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("j.awf"))));
 }

@@ -207,7 +207,8 @@ TEST(PcmReader, DecodesCompressedFormatsToPcm)
         const char* name;
         int format;
         quint16 tag;
-    } cases[] = {{"ima.wav", SF_FORMAT_IMA_ADPCM, 0x11}, {"ulaw.wav", SF_FORMAT_ULAW, 7}, {"alaw.wav", SF_FORMAT_ALAW, 6}};
+    } cases[] = {
+        {"ima.wav", SF_FORMAT_IMA_ADPCM, 0x11}, {"ulaw.wav", SF_FORMAT_ULAW, 7}, {"alaw.wav", SF_FORMAT_ALAW, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int frames = 8000; // not a multiple of the ADPCM block
@@ -243,7 +244,8 @@ TEST(PcmReader, DecodesCompressedFormatsToPcm)
 TEST(PcmReader, UndecodableFormatIsRefused)
 {
     // A format tag no decoder knows.
-    const QByteArray img = riff(chunk("fmt ", fmt16(0x1234, 1, 8000, 4, 4) + le16(0)) + chunk("data", QByteArray(40, 1)));
+    const QByteArray img =
+        riff(chunk("fmt ", fmt16(0x1234, 1, 8000, 4, 4) + le16(0)) + chunk("data", QByteArray(40, 1)));
     TMemoryWaveStream s(img);
     try {
         TPCMWaveReader r(s);
