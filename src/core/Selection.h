@@ -15,7 +15,7 @@ int recordTypeq(Topic topic);
 
 enum class User { First = 0, Second = 1 }; // whoq 0 / 1
 
-// Part of a statement with the values of its "?" placeholders, in order.
+// A piece of a statement with the values of its "?" placeholders, in order.
 struct SqlClause {
     QString text;
     SLParams params;

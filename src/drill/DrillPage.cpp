@@ -81,7 +81,7 @@ TDrillPage::TDrillPage(TSLDatabase& db, TestSettings& settings, TestCycle& cycle
     mxFlatCheckBox1 = new QCheckBox(QStringLiteral("Marker"), this);
     mxFlatCheckBox1->setObjectName(QStringLiteral("mxFlatCheckBox1"));
     mxFlatCheckBox1->setEnabled(false);
-    mxFlatCheckBox1->hide(); // not part of the standard layout
+    mxFlatCheckBox1->hide(); // hidden in the standard layout
 
     mxFlatPanel9 = new QWidget(this);
     mxFlatPanel9->setObjectName(QStringLiteral("mxFlatPanel9"));

@@ -21,7 +21,7 @@ struct Command {
 const Command kCommands[] = {
     {"Start1", "SpeedButton6", "Start", QKeySequence(Qt::Key_F5), &TestCycle::start, &TestCycle::canStart},
     {"Stop1", "SpeedButton5", "Stop", QKeySequence(Qt::SHIFT | Qt::Key_F5), &TestCycle::stop, &TestCycle::canStop},
-    {"Zobrazenvsledku1", "SpeedButton4", "Zobrazení", QKeySequence(Qt::CTRL | Qt::Key_Space), &TestCycle::showAnswer,
+    {"Zobrazenvsledku1", "SpeedButton4", "Zobrazení", QKeySequence(Qt::CTRL | Qt::Key_Down), &TestCycle::showAnswer,
      &TestCycle::canShow},
     {"Vdljsem1", "SpeedButton3", "Správně", QKeySequence(Qt::CTRL | Qt::Key_1), &TestCycle::judgeRight,
      &TestCycle::canJudge},

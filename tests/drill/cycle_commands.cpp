@@ -186,12 +186,16 @@ TEST_F(CycleCommands, TimedTestRunsOnRealTimers)
     testSettings->chooseLimits(true);
     testSettings->setAnswerTime(1);
     testSettings->setReadTime(1);
-    cycle->setIntervals({5, 1}); // 1 s of limit lasts 100 ms
+    cycle->setIntervals({1, 0}); // the limits pass as fast as the event loop turns
+    QStringList events;
+    QObject::connect(cycle.get(), &TestCycle::questionShown,
+                     [&events](int id) { events << QStringLiteral("Q%1").arg(id); });
+    QObject::connect(cycle.get(), &TestCycle::answerShown,
+                     [&events](int id) { events << QStringLiteral("A%1").arg(id); });
     cycle->start();
-    QTRY_COMPARE_WITH_TIMEOUT(run.currentRecordId(), 1, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(cycle->state() == State::AnswerShown, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(run.currentRecordId(), 2, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(events.size() >= 3, 5000);
     cycle->stop();
+    EXPECT_EQ(events.mid(0, 3), (QStringList{"Q1", "A1", "Q2"}));
 }
 
 TEST_F(CycleCommands, ExpiringLimitsDoNothingWithoutStart)

@@ -57,7 +57,7 @@ TEST_F(CycleSelection, LessonAndTopicRestrictTheQuestions)
 }
 
 // Each verdict goes to exactly one of the eight counters, chosen by user,
-// direction and verdict; the test type plays no part.
+// direction and verdict; the test type does not matter.
 TEST_F(CycleSelection, VerdictCountsIntoOneOfTheEightCounters)
 {
     const QStringList all = {"GoodAnsWA", "BadAnsWA", "GoodAnsWAF", "BadAnsWAF",

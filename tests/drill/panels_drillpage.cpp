@@ -215,6 +215,11 @@ TEST_F(DrillPanels, StatusPanelFollowsRecordAndClock)
     cycle->stop();
     EXPECT_EQ(id->value(), 0);
     EXPECT_FALSE(status.clock(0)->isRunning());
+
+    status.setClocksShown(false);
+    EXPECT_TRUE(status.clock(0)->isHidden());
+    EXPECT_TRUE(status.clock(1)->isHidden());
+    EXPECT_EQ(langValue("TimeE"), 0);
 }
 
 TEST_F(DrillPanels, ColoursAreWrittenAndReachThePanels)
@@ -233,4 +238,28 @@ TEST_F(DrillPanels, ColoursAreWrittenAndReachThePanels)
         colours.setGradientEnd(0x00FF00);
     }
     EXPECT_EQ(langValue("PanelClrE"), 15780518);
+}
+
+TEST_F(DrillPanels, KeysRunTheCommandsWhileTypingInTheAnswerLine)
+{
+    addRecords(2);
+    testSettings->chooseTestType(true);
+    TDrillActions actions(*cycle);
+    page->addActions(actions.actions());
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QLineEdit* line = page->answerLine();
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_F5);
+    EXPECT_TRUE(cycle->running());
+    cycle->VrTimerMainTimer();
+    QTest::keyClick(line, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(cycle->state(), TestCycle::State::AnswerShown);
+    QTest::keyClick(line, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(value("BadAnsWA", 1), 1);
+    QTest::keyClick(line, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(run.currentRecordId(), 2);
+    QTest::keyClick(line, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_FALSE(cycle->running());
 }
