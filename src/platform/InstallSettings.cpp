@@ -9,6 +9,7 @@ SystemInstallSettings::SystemInstallSettings()
     s.beginGroup(QStringLiteral("Settings"));
     path_ = s.value(QStringLiteral("Path")).toString();
     dataDir_ = s.value(QStringLiteral("DataDir")).toString();
+    codePage_ = s.value(QStringLiteral("CodePage"), QStringLiteral("windows-1250")).toString();
 }
 
 QString databasePath(const InstallSettings& settings, const QString& programDir)

@@ -12,6 +12,8 @@ public:
     // Empty when the value is not set.
     virtual QString path() const = 0;
     virtual QString dataDir() const = 0;
+    // The 8-bit code page of stored texts outside character references.
+    virtual QString codePage() const { return QStringLiteral("windows-1250"); }
 };
 
 // Read once, read-only, from QSettings (system scope, "Tesmoli" / "Application", group "Settings").
@@ -20,10 +22,12 @@ public:
     SystemInstallSettings();
     QString path() const override { return path_; }
     QString dataDir() const override { return dataDir_; }
+    QString codePage() const override { return codePage_; }
 
 private:
     QString path_;
     QString dataDir_;
+    QString codePage_;
 };
 
 // Fixed values, for tests and for callers that already know the folders.

@@ -54,7 +54,10 @@ void TSLDatabase::Open()
 
     sqlite3* db = nullptr;
     const QByteArray file = DBName.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Every call comes from the one user-interface thread, so the connection
+    // needs no mutex of its own around each call.
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         const QString message = engineMessage(db);
         sqlite3_close(db);
