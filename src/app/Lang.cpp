@@ -6,6 +6,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
 #include "storage/SLError.h"
+#include "widgets/NavigationBar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -74,6 +75,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     buildWorkArea();
     buildPanels();
     buildMessageLabels();
+    wiring_ = std::make_unique<SubsystemWiring>(*this, options_.dialogs, options_.audioDevice);
     // The built-in texts, until a language is applied.
     applySlotTexts(this, builtInTexts(mainWindowSlotList()));
     connectCommands();
@@ -94,6 +96,12 @@ TForm1::~TForm1()
 {
     CHANGE_TIMER.stop();
     MenuTimer.stop();
+    // The panels refer to the subsystems' logic: they go first.
+    for (QDockWidget* d : std::as_const(docks_))
+        delete d;
+    docks_.clear();
+    delete takeCentralWidget();
+    wiring_.reset();
 }
 
 QWidget* TForm1::panelArea(const QString& dockName) const
@@ -105,6 +113,28 @@ QWidget* TForm1::panelArea(const QString& dockName) const
 QWidget* TForm1::settingsPage(int index) const
 {
     return NxPageControl1->widget(index);
+}
+
+void TForm1::showSettingsPage(int index)
+{
+    if (index >= 0 && index < NxPageControl1->count())
+        NxPageControl1->setCurrentIndex(index);
+}
+
+void TForm1::setSettingsPage(int index, QWidget* page)
+{
+    QWidget* old = NxPageControl1->widget(index);
+    if (!old)
+        return;
+    const QString caption = NxPageControl1->tabText(index);
+    NxPageControl1->removeTab(index);
+    NxPageControl1->insertTab(index, page, caption);
+    delete old;
+}
+
+void TForm1::removeSettingsPage(int index)
+{
+    delete NxPageControl1->widget(index);
 }
 
 QLabel* TForm1::statusPanel(int index) const
@@ -136,6 +166,11 @@ void TForm1::activateL1Keyboard()
 {
     // A layout that cannot be activated is simply not switched.
     keyboards_->activate(pair_.l1Keyboard);
+}
+
+void TForm1::activateKeyboard(int localeId)
+{
+    keyboards_->activate(localeId);
 }
 
 void TForm1::connectCommands()
@@ -170,7 +205,7 @@ void TForm1::connectCommands()
             &TForm1::showDrillPanel);
     connect(findChild<QToolButton*>(QStringLiteral("SpeedButton8")), &QToolButton::clicked, this,
             &TForm1::showOverviewPanel);
-    connect(NxOutlookBar1, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(NxOutlookBar1, &TNavigationBar::itemClicked, this, [this](int row) {
         if (row == 0)
             showDrillPanel();
         else if (row >= 1)
@@ -190,13 +225,9 @@ void TForm1::connectCommands()
                 if (auto* w = findChild<QWidget*>(n))
                     w->setVisible(on);
             (settings_.*setter)(on ? 1 : 0);
-            indicatorArea_->setVisible(settings_.Ind1() || settings_.Ind2());
         });
     };
-    toggleWidgets(QStringLiteral("Cas1"), {QStringLiteral("VrClock1"), QStringLiteral("VrClock2")},
-                  &Settings::setTimeE);
-    toggleWidgets(QStringLiteral("Indiktorsprvnchodpovd1"), {QStringLiteral("VrPowerMeter1")}, &Settings::setInd1);
-    toggleWidgets(QStringLiteral("Indiktorchybnchodpovd1"), {QStringLiteral("VrPowerMeter2")}, &Settings::setInd2);
+    // "Čas" and the two indicators belong to the drill's panels (SubsystemWiring).
     toggleWidgets(QStringLiteral("E11"), {QStringLiteral("mxFlatPanel37")}, &Settings::setStaE1);
     toggleWidgets(QStringLiteral("E21"), {QStringLiteral("mxFlatPanel38")}, &Settings::setStaE2);
 }
@@ -289,7 +320,8 @@ void TForm1::applyLoadedSettings()
     check(QStringLiteral("Indiktorchybnchodpovd1"), s.Ind2());
     showNamed(QStringLiteral("VrPowerMeter1"), s.Ind1());
     showNamed(QStringLiteral("VrPowerMeter2"), s.Ind2());
-    indicatorArea_->setVisible((s.Ind1() || s.Ind2()) && indicatorArea_->layout()->count() > 0);
+    if (QWidget* indicators = indicatorArea())
+        indicators->setVisible(s.Ind1() || s.Ind2());
     statusPanel(5)->setText(QStringLiteral("100"));
     statusPanel(6)->setText(QStringLiteral("0"));
     statusPanel(7)->setText(QStringLiteral("0"));
@@ -371,10 +403,10 @@ void TForm1::renewComposedTexts()
     const QString test = findChild<QToolButton*>(QStringLiteral("SpeedButton7"))->text();
     const QString overview = findChild<QToolButton*>(QStringLiteral("SpeedButton8"))->text();
     const QString preview = language_.text(QStringLiteral("PrintPreviewText"));
-    NxOutlookBar1->item(0)->setText(test);
-    NxOutlookBar1->item(1)->setText(overview);
-    NxOutlookBar1->item(2)->setText(preview);
-    const int row = NxOutlookBar1->currentRow();
+    NxOutlookBar1->setItemText(0, test);
+    NxOutlookBar1->setItemText(1, overview);
+    NxOutlookBar1->setItemText(2, preview);
+    const int row = NxOutlookBar1->currentIndex();
     mxFlatPanel1->setText(row == 2 ? preview : workArea_->currentWidget() == overviewPage_ ? overview : test);
     NxHeaderPanel1->setText(NxPageControl1->tabText(NxPageControl1->currentIndex()));
 }
@@ -406,7 +438,7 @@ void TForm1::FormShow()
     };
     PageControl1->dockPages(byName({"XVyber", "XNastaveni", "XAudio", "XGramm", "XData"}));
     PageControl2->dockPages(byName({"XStat", "XDatabase", "XCond", "XDiagram", "XStatus", "XColors"}));
-    resizeDocks({docks_.value(QStringLiteral("XVyber")), docks_.value(QStringLiteral("XStat"))}, {360, 300},
+    resizeDocks({docks_.value(QStringLiteral("XVyber")), docks_.value(QStringLiteral("XStat"))}, {330, 290},
                 Qt::Horizontal);
     emit statisticsRefreshRequested();
     emit chartRefreshRequested();
@@ -489,7 +521,7 @@ void TForm1::showDrillPanel()
     check(QStringLiteral("Panelotzekaodpovd1"));
     {
         const QSignalBlocker b(NxOutlookBar1);
-        NxOutlookBar1->setCurrentRow(0);
+        NxOutlookBar1->setCurrentIndex(0);
     }
     mxFlatPanel1->setText(findChild<QToolButton*>(QStringLiteral("SpeedButton7"))->text());
     emit drillPanelShown();
@@ -499,9 +531,9 @@ void TForm1::showOverviewPanel()
 {
     workArea_->setCurrentWidget(overviewPage_);
     check(QStringLiteral("Panelpehledatisku1"));
-    if (NxOutlookBar1->currentRow() == 0) {
+    if (NxOutlookBar1->currentIndex() == 0) {
         const QSignalBlocker b(NxOutlookBar1);
-        NxOutlookBar1->setCurrentRow(1);
+        NxOutlookBar1->setCurrentIndex(1);
     }
     mxFlatPanel1->setText(findChild<QToolButton*>(QStringLiteral("SpeedButton8"))->text());
     emit stopTestRequested();

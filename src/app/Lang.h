@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "localisation/ProgramLanguage.h"
 #include "storage/SLDB.h"
+#include "SubsystemWiring.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class AudioDevice;
 class InstallSettings;
 class KeyboardLayouts;
 class QAction;
@@ -22,6 +24,7 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QListWidget;
+class TNavigationBar;
 class QMenu;
 class QStackedWidget;
 class QTabWidget;
@@ -33,6 +36,9 @@ struct TForm1Options {
     KeyboardLayouts* keyboards = nullptr;     // none: the X keyboard layouts
     // How a failure is shown; none: a message box.
     std::function<void(const QString&)> showError;
+    // Questions and notices of the subsystems; none: message boxes.
+    WindowDialogs dialogs;
+    AudioDevice* audioDevice = nullptr; // none: the system's sound card
 };
 
 // The main window. It builds the frame (menus, tool bar, status bar, work area,
@@ -65,7 +71,12 @@ public:
     QWidget* drillPage() const { return drillPage_; }
     QWidget* overviewPage() const { return overviewPage_; }
     QWidget* settingsPage(int index) const;
-    QWidget* indicatorArea() const { return indicatorArea_; }
+    // The answer indicators' group, on the drill page.
+    QWidget* indicatorArea() const { return findChild<QWidget*>(QStringLiteral("mxFlatPanel9")); }
+    void showSettingsPage(int index);
+    // A subsystem's page takes the place (and the caption) of a notebook page.
+    void setSettingsPage(int index, QWidget* page);
+    void removeSettingsPage(int index);
     QAction* action(const QString& name) const { return actions_.value(name); }
     QMenu* menu(const QString& name) const { return menus_.value(name); }
     QLabel* statusPanel(int index) const;
@@ -77,7 +88,11 @@ public:
     // exists, reports its widths here (or through the provider) so that they
     // are saved when the pair is left and at close.
     const std::array<int, 14>& columnWidths() const { return pair_.columnWidths; }
-    void setColumnWidths(const std::array<int, 14>& widths) { pair_.columnWidths = widths; }
+    void setColumnWidths(const std::array<int, 14>& widths)
+    {
+        pair_.columnWidths = widths;
+        emit columnWidthsSet(widths);
+    }
     void setColumnWidthsProvider(std::function<std::array<int, 14>()> provider)
     {
         widthsProvider_ = std::move(provider);
@@ -85,6 +100,13 @@ public:
 
     // The first language's keyboard, before a dialog opens and at close.
     void activateL1Keyboard();
+    // Any keyboard layout by locale identifier; a failed activation is ignored.
+    void activateKeyboard(int localeId);
+
+    // The subsystems composed into the window.
+    SubsystemWiring& subsystems() { return *wiring_; }
+    // Shows a failure the way the window shows every failure.
+    void reportError(const QString& message) { showError(message); }
 
 public slots:
     void FormCreate();
@@ -120,6 +142,8 @@ signals:
     void previewRefreshRequested();
     void recordEditorResetRequested();
     void drillPanelShown();
+    // Widths given from outside the grid; the grid takes them over.
+    void columnWidthsSet(const std::array<int, 14>& widths);
     void overviewPanelShown();
     // A menu command that opens a dialog, after the L1 keyboard was activated.
     void dialogRequested(const QString& menuItem);
@@ -170,6 +194,7 @@ private:
 
     QTimer CHANGE_TIMER;
     QTimer MenuTimer;
+    std::unique_ptr<SubsystemWiring> wiring_;
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
@@ -180,12 +205,11 @@ private:
     TPageControl* PageControl2 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QListWidget* CHANGE_LANGUAGE_LISTBOX = nullptr;
-    QListWidget* NxOutlookBar1 = nullptr;
+    TNavigationBar* NxOutlookBar1 = nullptr;
     QTabWidget* NxPageControl1 = nullptr;
     QLabel* NxHeaderPanel1 = nullptr;
     QLabel* mxFlatPanel1 = nullptr;
     QStackedWidget* workArea_ = nullptr;
     QWidget* drillPage_ = nullptr;
     QWidget* overviewPage_ = nullptr;
-    QWidget* indicatorArea_ = nullptr;
 };

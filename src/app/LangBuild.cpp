@@ -3,6 +3,7 @@
 #include "PageControl.h"
 
 #include "localisation/MainWindowSlots.h"
+#include "widgets/NavigationBar.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -145,14 +147,15 @@ void TForm1::buildWorkArea()
     split->setChildrenCollapsible(false);
     outer->addWidget(split);
 
-    NxOutlookBar1 = new QListWidget(split);
+    NxOutlookBar1 = new TNavigationBar(split);
     NxOutlookBar1->setObjectName(QStringLiteral("NxOutlookBar1"));
-    NxOutlookBar1->setViewMode(QListView::ListMode);
-    NxOutlookBar1->setSpacing(4);
     NxOutlookBar1->setMinimumWidth(100);
     NxOutlookBar1->setMaximumWidth(160);
-    for (int i = 0; i < 3; ++i)
-        NxOutlookBar1->addItem(QString());
+    const QStyle* style = NxOutlookBar1->style();
+    NxOutlookBar1->addItem(QString(), style->standardIcon(QStyle::SP_MediaPlay));
+    NxOutlookBar1->addItem(QString(), style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    NxOutlookBar1->addItem(QString(), style->standardIcon(QStyle::SP_FileDialogContentsView));
+    NxOutlookBar1->setCurrentIndex(0);
 
     auto* right = new QWidget(split);
     auto* rightLayout = new QVBoxLayout(right);
@@ -175,17 +178,13 @@ void TForm1::buildWorkArea()
     workArea_->setObjectName(QStringLiteral("WorkArea"));
     workArea_->setMinimumHeight(100);
     drillPage_ = new QWidget(workArea_);
-    drillPage_->setObjectName(QStringLiteral("DrillPage"));
+    drillPage_->setObjectName(QStringLiteral("DrillArea"));
     new QVBoxLayout(drillPage_);
     overviewPage_ = new QWidget(workArea_);
-    overviewPage_->setObjectName(QStringLiteral("OverviewPage"));
+    overviewPage_->setObjectName(QStringLiteral("OverviewArea"));
     new QVBoxLayout(overviewPage_);
     workArea_->addWidget(drillPage_);
     workArea_->addWidget(overviewPage_);
-    indicatorArea_ = new QWidget(vsplit);
-    indicatorArea_->setObjectName(QStringLiteral("mxFlatPanel9"));
-    new QHBoxLayout(indicatorArea_);
-    indicatorArea_->hide();
     vsplit->setStretchFactor(0, 1);
 
     split->addWidget(NxOutlookBar1);

@@ -4,13 +4,36 @@
 #include "platform/InstallSettings.h"
 #include "platform/SingleInstance.h"
 
+#include "storage/SLError.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
+namespace {
+
+// The application's default error box: a storage failure inside a command ends
+// that command and is shown, instead of ending the program.
+class TesmoliApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const TSLError& e) {
+            QMessageBox::critical(activeWindow(), QStringLiteral("Tesmoli"), e.message());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 int runTesmoli(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TesmoliApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tesmoli"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tesmoli"));
 

@@ -1,0 +1,114 @@
+// Recording and playback commands, their panel and the "Audio" menu.
+#include "Lang.h"
+#include "SubsystemWiring.h"
+
+#include "audio/AudioCommands.h"
+#include "audio/AudioPanel.h"
+#include "platform/AudioDeviceQt.h"
+#include "records/OverviewGrid.h"
+#include "widgets/FlipPanel.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMessageBox>
+
+namespace {
+
+const char* const kPlayItems[5] = {"Hlavnzznam1", "Doplkovzznam1", "Hlavnzznam2", "Doplkovzznam11", "Doplkovzznam21"};
+const char* const kAllowPlayItems[5] = {"Povolenpehrvnhlavnhozznamu1", "Povolenpehrvndoplkovhozznamu1",
+                                        "Povolenpehrvnhlavnhozznamu2", "Povolenpehrvndoplkovhozznamu11",
+                                        "Povolenpehrvndoplkovhozznamu21"};
+const char* const kAllowRecordItems[5] = {"Povolenhlavnhozznamu1", "Povolendoplujchozznamu1", "Povolenhlavnhozznamu2",
+                                          "Povolendoplujchozznamu11", "Povolendoplujchozznamu21"};
+const Qt::Key kGridKeys[5] = {Qt::Key_Q, Qt::Key_W, Qt::Key_E, Qt::Key_R, Qt::Key_T};
+
+} // namespace
+
+void SubsystemWiring::buildAudio()
+{
+    if (!audioDevice_) {
+        ownAudioDevice_ = std::make_unique<AudioDeviceQt>();
+        audioDevice_ = ownAudioDevice_.get();
+    }
+    // Without an installation folder the tree around the database is the installation.
+    QString root = w_.installDir();
+    if (root.isEmpty()) {
+        QDir data = QFileInfo(w_.database().DBName).absoluteDir();
+        data.cdUp();
+        root = data.absolutePath();
+    }
+    audio_ = new AudioCommands(w_.database(), w_.settings(), w_.runState(), w_.activePair(), root, *audioDevice_, this);
+    TForm1* window = &w_;
+    audio_->setMessageText([window](const QString& label) { return window->messageText(label); });
+    audio_->setAsk(dialogs_.ask ? dialogs_.ask : [window](const QString& q) {
+        return QMessageBox::question(window, QStringLiteral("Tesmoli"), q, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    });
+    audio_->setWarn(dialogs_.warn ? dialogs_.warn : [window](const QString& m) {
+        QMessageBox::warning(window, QStringLiteral("Tesmoli"), m);
+    });
+    connect(audio_, &AudioCommands::errorOccurred, &w_, &TForm1::reportError);
+
+    // The clips' panel is the "Audio" page of the settings notebook; the "Audio" side
+    // panel holds the source and the drive.
+    audioPanel_ = new AudioPanel(*audio_);
+    w_.setSettingsPage(2, audioPanel_);
+    audioSource_ = new AudioSourcePanel(*audio_);
+    place(w_.panelArea(QStringLiteral("XAudio")), audioSource_);
+    if (auto* layout = w_.panelArea(QStringLiteral("XAudio"))->layout())
+        layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    connect(grid_, &OverviewGrid::recordingShortcut, this, [this](int slot) {
+        if (slot >= 0 && slot < 5)
+            audio_->gridKey(kGridKeys[slot]);
+    });
+
+    // Each menu command first brings its page and flip panel forward.
+    auto showSlotPage = [this](int slot) {
+        w_.showPanel(QStringLiteral("XVyber"));
+        w_.showSettingsPage(2);
+        (slot < 2 ? audioPanel_->questionPanel() : audioPanel_->answerPanel())->setExpanded(true);
+    };
+    for (int slot = 0; slot < 5; ++slot) {
+        if (QAction* a = w_.action(QLatin1String(kPlayItems[slot])))
+            connect(a, &QAction::triggered, this, [this, slot, showSlotPage] {
+                showSlotPage(slot);
+                audio_->playDirect(slot, 0);
+            });
+        if (QAction* a = w_.action(QLatin1String(kAllowPlayItems[slot])))
+            connect(a, &QAction::triggered, this, [this, slot, showSlotPage](bool on) {
+                showSlotPage(slot);
+                audio_->setAllowPlay(slot, on);
+            });
+        if (QAction* a = w_.action(QLatin1String(kAllowRecordItems[slot])))
+            connect(a, &QAction::triggered, this, [this, slot, showSlotPage](bool on) {
+                showSlotPage(slot);
+                if (audio_->allowRecord(slot) != on)
+                    audio_->toggleAllowRecord(slot);
+            });
+    }
+    if (QAction* a = w_.action(QStringLiteral("Audiozdrojzdisku1")))
+        connect(a, &QAction::triggered, this, [this] { audio_->setAudioSource(AudioSource::Disk); });
+    if (QAction* a = w_.action(QStringLiteral("AudiozdrojzCD1")))
+        connect(a, &QAction::triggered, this, [this] {
+            audio_->setAudioSource(AudioSource::CdDvd);
+            w_.showPanel(QStringLiteral("XAudio"));
+        });
+
+    // The menu marks follow the commands' state, whoever changed it.
+    connect(audio_, &AudioCommands::stateChanged, this, [this] {
+        for (int slot = 0; slot < 5; ++slot) {
+            if (QAction* a = w_.action(QLatin1String(kAllowPlayItems[slot])))
+                a->setChecked(audio_->allowPlay(slot));
+            if (QAction* a = w_.action(QLatin1String(kAllowRecordItems[slot]))) {
+                a->setChecked(audio_->allowRecord(slot));
+                a->setEnabled(audio_->recordSwitchesEnabled());
+            }
+        }
+        const bool dvd = audio_->store().source() == AudioSource::CdDvd;
+        if (QAction* a = w_.action(dvd ? QStringLiteral("AudiozdrojzCD1") : QStringLiteral("Audiozdrojzdisku1")))
+            a->setChecked(true);
+    });
+}

@@ -1,0 +1,76 @@
+// Statistics, lesson chart and grammar panels in the main window.
+#include "Lang.h"
+#include "SubsystemWiring.h"
+
+#include "drill/ChartPanel.h"
+#include "drill/GrammarPanel.h"
+#include "drill/StatisticsPanels.h"
+#include "records/OverviewGrid.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QLabel>
+
+namespace {
+// The "Téma" menu entries by topic choice 0 (all) .. 5 (other).
+const char* const kTopicItems[6] = {"Vechno1", "Slovka1", "Frze1", "Gramatika1", "Cvien1", "Ostatn1"};
+} // namespace
+
+void SubsystemWiring::buildStatistics()
+{
+    statistics_ = new Statistics(w_.database(), w_.settings(), this);
+    statistics_->setPanelsVisible([this] { return statisticsShown(); });
+    chart_ = new LessonChart(w_.database(), w_.settings(), this);
+    grammar_ = new GrammarPanelLogic(w_.database(), this);
+
+    statisticsPage_ = new TStatisticsPage(*statistics_);
+    place(w_.panelArea(QStringLiteral("XStat")), statisticsPage_, 1);
+    // The user statistics live in their side panel; the notebook keeps no empty copy of the page.
+    w_.removeSettingsPage(3);
+    statisticsCounts_ = new TStatisticsCounts(*statistics_);
+    place(w_.settingsPage(1), statisticsCounts_);
+    if (auto* layout = qobject_cast<QBoxLayout*>(w_.settingsPage(1)->layout()))
+        layout->addStretch(1);
+    chartView_ = new TLessonChartView;
+    place(w_.panelArea(QStringLiteral("XDiagram")), chartView_, 1);
+    chartGrid_ = new TLessonChartGrid;
+    place(w_.panelArea(QStringLiteral("XData")), chartGrid_, 1);
+    grammarTable_ = new TGrammarTable;
+    place(w_.panelArea(QStringLiteral("XGramm")), grammarTable_, 1);
+    // The supplement box sits under the answer; the drill page is placed first.
+    supplement_ = new TGrammarSupplement;
+    supplement_->hide();
+
+    connect(statistics_, &Statistics::numbersChanged, this, [this](const QStringList& texts) {
+        for (int i = 0; i < 6; ++i)
+            w_.statusPanel(8 + i)->setText(texts.value(i));
+    });
+    connect(statistics_, &Statistics::topicAvailabilityChanged, this, [this](int topic, bool available) {
+        if (topic >= 0 && topic < 6)
+            if (QAction* a = w_.action(QLatin1String(kTopicItems[topic])))
+                a->setEnabled(available);
+    });
+    connect(chart_, &LessonChart::chartChanged, chartView_, &TLessonChartView::showChart);
+    connect(chart_, &LessonChart::chartChanged, chartGrid_, &TLessonChartGrid::showChart);
+    connect(grammar_, &GrammarPanelLogic::shown, grammarTable_, &TGrammarTable::showGrammar);
+    connect(grammar_, &GrammarPanelLogic::shown, supplement_, &TGrammarSupplement::showGrammar);
+    connect(grammar_, &GrammarPanelLogic::cleared, grammarTable_, &TGrammarTable::null_captions);
+    connect(grammar_, &GrammarPanelLogic::cleared, supplement_, &TGrammarSupplement::clear);
+
+    connect(&w_, &TForm1::statisticsRefreshRequested, this,
+            [this] { guarded([this] { statistics_->STATUSREFRESH_ALL(); }); });
+    connect(&w_, &TForm1::chartRefreshRequested, this, [this] { guarded([this] { chart_->refChart1(); }); });
+}
+
+void SubsystemWiring::applyPanelColours()
+{
+    const Settings& s = w_.settings();
+    const QColor background = colourOf(s.PanelClr());
+    const bool gradient = s.PanelClrG() == 1;
+    const QColor start = colourOf(s.PanelClrS());
+    const QColor end = colourOf(s.PanelClrE());
+    statisticsPage_->setPanelColours(background, gradient, start, end);
+    chartView_->setPanelColours(background, gradient, start, end);
+    grammarTable_->setPanelColours(background, gradient, start, end);
+    supplement_->setPanelColours(background, gradient, start, end);
+}

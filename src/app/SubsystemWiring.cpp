@@ -1,0 +1,129 @@
+#include "SubsystemWiring.h"
+#include "Lang.h"
+
+#include "audio/AudioCommands.h"
+#include "drill/Chart.h"
+#include "drill/GrammarPanel.h"
+#include "drill/Statistics.h"
+#include "drill/StatisticsPanels.h"
+#include "drill/TestCycle.h"
+#include "records/OverviewGrid.h"
+#include "records/RecordEditor.h"
+#include "records/RecordsDialogs.h"
+#include "storage/SLError.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QDockWidget>
+#include <QMessageBox>
+
+SubsystemWiring::SubsystemWiring(TForm1& window, WindowDialogs dialogs, AudioDevice* audioDevice)
+    : w_(window), dialogs_(std::move(dialogs)), audioDevice_(audioDevice)
+{
+    buildStatistics();
+    buildRecords();
+    buildAudio();
+    buildDrill();
+
+    connect(&w_, &TForm1::activePairChanged, this, &SubsystemWiring::pairChanged);
+    connect(&w_, &TForm1::loaded, this, &SubsystemWiring::settingsLoaded);
+    connect(&w_, &TForm1::languageApplied, this, &SubsystemWiring::languageApplied);
+}
+
+SubsystemWiring::~SubsystemWiring() = default;
+
+QColor SubsystemWiring::colourOf(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void SubsystemWiring::guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const TSLError& e) {
+        w_.reportError(e.message());
+    }
+}
+
+RecordsDialogs SubsystemWiring::recordsDialogs() const
+{
+    TForm1* window = &w_;
+    RecordsDialogs d =
+        RecordsDialogs::messageBoxes(window, [window](const QString& label) { return window->messageText(label); });
+    if (dialogs_.ask)
+        d.ask = dialogs_.ask;
+    if (dialogs_.inform)
+        d.inform = dialogs_.inform;
+    if (dialogs_.warn)
+        d.warn = dialogs_.warn;
+    return d;
+}
+
+QString SubsystemWiring::userCaption() const
+{
+    const QAction* a = w_.action(w_.settings().whoq() == 0 ? QStringLiteral("User11") : QStringLiteral("User21"));
+    return a ? a->text() : QString();
+}
+
+QString SubsystemWiring::directionCaption() const
+{
+    const QAction* a = w_.action(w_.settings().directionq() == 1 ? QStringLiteral("PLZpravadoleva1")
+                                                                 : QStringLiteral("LPZlevadoprava1"));
+    return a ? a->text() : QString();
+}
+
+bool SubsystemWiring::statisticsShown() const
+{
+    // A panel behind another tab still counts as shown; only a closed one does not.
+    for (const char* name : {"XStat", "XStatus"})
+        if (const QDockWidget* d = w_.panel(QLatin1String(name)); d && !d->isHidden())
+            return true;
+    return false;
+}
+
+void SubsystemWiring::place(QWidget* area, QWidget* content, int stretch)
+{
+    auto* layout = qobject_cast<QBoxLayout*>(area->layout());
+    if (layout)
+        layout->addWidget(content, stretch);
+    else
+        content->setParent(area);
+}
+
+void SubsystemWiring::pairChanged()
+{
+    const ActivePair& p = w_.activePair();
+    statistics_->setTable(p.table);
+    chart_->setTable(p.table);
+    grammar_->setPair(p.table, p.grammar);
+    supplement_->setVisible(p.grammar == kGrammarSupplement);
+    statisticsPage_->setDirectionNames(p.l1Short + QStringLiteral("-") + p.l2Short,
+                                       p.l2Short + QStringLiteral("-") + p.l1Short);
+    grid_->applyPairLayout();
+    editor_->setLessonCount(w_.lessonCount());
+    audio_->loadFromSettings();
+    audio_->setReadOnlyPair(p.readOnly);
+    drillPairChanged();
+}
+
+void SubsystemWiring::settingsLoaded()
+{
+    const Settings& s = w_.settings();
+    statisticsPage_->setUserName(0, s.name1());
+    statisticsPage_->setUserName(1, s.name2());
+    grammar_->null_captions();
+    applyPanelColours();
+    audio_->loadFromSettings();
+    drillSettingsLoaded();
+}
+
+void SubsystemWiring::languageApplied()
+{
+    // Captions computed from the settings and the pair are not in the text tables.
+    const Settings& s = w_.settings();
+    statisticsPage_->setUserName(0, s.name1());
+    statisticsPage_->setUserName(1, s.name2());
+    // The grid's headings come from message labels; a shown grid takes the new ones now.
+    guarded([this] { grid_->refreshsheet(1); });
+}

@@ -1,0 +1,227 @@
+// The whole trainer in its real main window, offscreen, on a copy of the built database.
+#include "support/TempInstall.h"
+
+#include "app/Lang.h"
+#include "drill/Grammar.h"
+#include "drill/GrammarPanel.h"
+#include "drill/Statistics.h"
+#include "drill/TestCycle.h"
+#include "platform/AudioDeviceFake.h"
+#include "platform/InstallSettings.h"
+#include "platform/KeyboardLayouts.h"
+#include "storage/SLDB.h"
+#include "storage/SLDataSet.h"
+#include "widgets/NavigationBar.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TrainerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(install.valid()); }
+
+    // Statements before the window opens; the window is the only user afterwards.
+    void prepare(const QString& sql)
+    {
+        TSLDatabase db;
+        db.DBName = install.dbPath();
+        db.Open();
+        db.ExecSQL(sql);
+        db.Commit();
+        db.Close();
+    }
+
+    TForm1& open()
+    {
+        TForm1Options o;
+        o.databasePath = install.dbPath();
+        o.install = &installSettings;
+        o.keyboards = &keyboards;
+        o.audioDevice = &audio;
+        o.showError = [this](const QString& m) { errors << m; };
+        o.dialogs.ask = [this](const QString& q) {
+            questions << q;
+            return true;
+        };
+        o.dialogs.inform = [this](const QString& m) { notices << m; };
+        o.dialogs.warn = [this](const QString& m) { notices << m; };
+        window = std::make_unique<TForm1>(o);
+        window->show();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+
+    // One value through the window's own connection, so it sees every commit.
+    qint64 value(const QString& sql, const SLParams& params = {})
+    {
+        TSLDataSet ds(&window->database());
+        ds.setSQL(sql, params);
+        ds.Open();
+        const qint64 v = ds.Eof() ? -1 : ds.Field(0).AsIntegerOr(-1);
+        ds.Close();
+        return v;
+    }
+    QAction* action(const char* name) { return window->action(QLatin1String(name)); }
+    QString status(int panel) { return window->statusPanel(panel)->text(); }
+
+    TempInstall install;
+    FixedInstallSettings installSettings{install.root()};
+    FakeKeyboardLayouts keyboards;
+    AudioDeviceFake audio;
+    QStringList errors, questions, notices;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(TrainerTest, DrillQuestionJudgedRightCountsForTheActiveUserAndDirection)
+{
+    prepare(QStringLiteral("UPDATE lang SET lng='_csen', whoq=1, directionq=1, wrotedq=0, limitq=0, cless=0, "
+                           "typeqq=0, StaE=1, StatusE=1"));
+    TForm1& w = open();
+    ASSERT_EQ(w.activePair().table, QStringLiteral("_csen"));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    TestCycle& cycle = w.subsystems().testCycle();
+    const std::array<int, 6> before = w.subsystems().statistics().numbers();
+    const QString rightOnceBefore = status(9);
+
+    action("Start1")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
+    const int id = w.runState().currentRecordId();
+    ASSERT_GT(id, 0);
+    // While the test runs the choices are locked and Start is off, menu and tool button alike.
+    EXPECT_FALSE(action("Start1")->isEnabled());
+    EXPECT_FALSE(w.findChild<QToolButton*>(QStringLiteral("SpeedButton6"))->isEnabled());
+    EXPECT_FALSE(w.menu(QStringLiteral("Uivatel1"))->menuAction()->isEnabled());
+
+    const auto counter = [&](const char* column) {
+        return value(QStringLiteral("SELECT %1 FROM _csen WHERE Id=?").arg(QLatin1String(column)), {id});
+    };
+    const qint64 right = counter("GoodAnsQSF");
+    const qint64 others = counter("GoodAnsWA") + counter("GoodAnsWAF") + counter("GoodAnsQS") + counter("BadAnsQSF");
+    action("Zobrazenvsledku1")->trigger();
+    ASSERT_EQ(cycle.state(), TestCycle::State::AnswerShown);
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton3")), Qt::LeftButton);
+    ASSERT_EQ(cycle.state(), TestCycle::State::AnswerJudged);
+
+    // User 2 in direction P-L: only GoodAnsQSF moves.
+    EXPECT_EQ(counter("GoodAnsQSF"), right + 1);
+    EXPECT_EQ(counter("GoodAnsWA") + counter("GoodAnsWAF") + counter("GoodAnsQS") + counter("BadAnsQSF"), others);
+    // The quick refresh after the verdict shows the new count in the panels and the status bar.
+    const std::array<int, 6> after = w.subsystems().statistics().numbers();
+    EXPECT_EQ(after[1], before[1] + (right == 0 ? 1 : 0));
+    EXPECT_EQ(after[4], before[4] + (right == 0 ? 1 : 0));
+    EXPECT_EQ(status(9), QStringLiteral("%1 R").arg(after[1]));
+    if (right == 0)
+        EXPECT_NE(status(9), rightOnceBefore);
+
+    action("Stop1")->trigger();
+    EXPECT_TRUE(action("Start1")->isEnabled());
+    EXPECT_TRUE(w.menu(QStringLiteral("Uivatel1"))->menuAction()->isEnabled());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(TrainerTest, OverviewPageListsTheRecordsAndShowingItStopsTheTest)
+{
+    prepare(QStringLiteral("UPDATE lang SET lng='_csen', cless=0, typeqq=0, MinGood=0, MinBad=0, MaxGood=0, "
+                           "MaxBad=0, RCLimit=0"));
+    TForm1& w = open();
+    auto* view = w.findChild<QTableView*>(QStringLiteral("GridViewXP5"));
+    ASSERT_NE(view, nullptr);
+    // Hidden, the grid is not rebuilt.
+    EXPECT_EQ(view->model()->rowCount(), 0);
+
+    action("Start1")->trigger();
+    ASSERT_TRUE(w.subsystems().testCycle().running());
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton8")), Qt::LeftButton);
+    EXPECT_FALSE(w.subsystems().testCycle().running());
+    EXPECT_TRUE(view->isVisible());
+    const qint64 listed = value(QStringLiteral("SELECT count(*) FROM _csen WHERE L1<>''"));
+    ASSERT_GT(listed, 0);
+    EXPECT_EQ(view->model()->rowCount(), listed);
+    EXPECT_EQ(view->model()->index(0, 0).data().toString().isEmpty(), false);
+
+    // The navigation bar brings the drill back.
+    auto* bar = w.findChild<TNavigationBar*>(QStringLiteral("NxOutlookBar1"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->itemRect(0).center());
+    EXPECT_TRUE(w.drillPage()->isVisible());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(TrainerTest, ProgramLanguageReachesTheDrillAndOverviewCaptions)
+{
+    prepare(QStringLiteral("UPDATE resstat SET langstat=8"));
+    prepare(QStringLiteral("UPDATE lang SET lng='_csen'"));
+    TForm1& w = open();
+    auto* header = w.findChild<QLabel*>(QStringLiteral("mxFlatPanel1"));
+    auto* bar = w.findChild<TNavigationBar*>(QStringLiteral("NxOutlookBar1"));
+    auto* view = w.findChild<QTableView*>(QStringLiteral("GridViewXP5"));
+    w.showOverviewPanel();
+    const int rightColumn = 2;
+    EXPECT_EQ(header->text(), QStringLiteral("Přehled"));
+    EXPECT_EQ(bar->itemText(1), QStringLiteral("Přehled"));
+    EXPECT_EQ(view->model()->headerData(rightColumn, Qt::Horizontal).toString(), QStringLiteral("Správně"));
+
+    action("English1")->trigger();
+    EXPECT_EQ(header->text(), QStringLiteral("Overview"));
+    EXPECT_EQ(bar->itemText(0), QStringLiteral("Test"));
+    EXPECT_EQ(bar->itemText(1), QStringLiteral("Overview"));
+    EXPECT_EQ(view->model()->headerData(rightColumn, Qt::Horizontal).toString(), QStringLiteral("Right"));
+    EXPECT_EQ(w.panel(QStringLiteral("XStat"))->windowTitle(), QStringLiteral("Statistics"));
+    w.showDrillPanel();
+    EXPECT_EQ(header->text(), QStringLiteral("Test"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(TrainerTest, PairSwitchCarriesStatisticsGridAndGrammarToTheNewPair)
+{
+    prepare(QStringLiteral("UPDATE lang SET lng='_csen', whoq=0, directionq=0, cless=0, typeqq=0"));
+    TForm1& w = open();
+    auto* supplement = w.findChild<TGrammarSupplement*>();
+    ASSERT_NE(supplement, nullptr);
+    EXPECT_TRUE(supplement->isHidden());
+    EXPECT_EQ(w.subsystems().statistics().numbers()[3], value(QStringLiteral("SELECT count(*) FROM _csen")));
+
+    w.ComboBox1Change(3);
+    ASSERT_EQ(w.activePair().table, QStringLiteral("_enru"));
+    // The pair with the supplement display shows its box under the answer.
+    EXPECT_FALSE(supplement->isHidden());
+    const qint64 total = value(QStringLiteral("SELECT count(*) FROM _enru"));
+    EXPECT_EQ(w.subsystems().statistics().numbers()[3], total);
+    EXPECT_EQ(status(11), QStringLiteral("%1 T").arg(total));
+
+    TestCycle& cycle = w.subsystems().testCycle();
+    action("Start1")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
+    const int id = w.runState().currentRecordId();
+    const qint64 wrong = value(QStringLiteral("SELECT BadAnsWA FROM _enru WHERE Id=?"), {id});
+    action("Zobrazenvsledku1")->trigger();
+    action("Nevdljsem1")->trigger();
+    EXPECT_EQ(value(QStringLiteral("SELECT BadAnsWA FROM _enru WHERE Id=?"), {id}), wrong + 1);
+    // The verdict shows the record's supplement; the next question clears it.
+    const GrammarDisplay expected = grammq(readGrammarRecord(w.database(), QStringLiteral("_enru"), id), 1);
+    auto* line1 = supplement->findChild<QLabel*>(QStringLiteral("fgP1"));
+    ASSERT_FALSE(expected.fgP1.isEmpty());
+    EXPECT_EQ(line1->text(), expected.fgP1);
+    action("Dalotzka1")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
+    EXPECT_TRUE(line1->text().isEmpty());
+
+    // Leaving for the overview stops the test; the grid lists the new pair.
+    w.showOverviewPanel();
+    EXPECT_FALSE(cycle.running());
+    EXPECT_EQ(w.findChild<QTableView*>(QStringLiteral("GridViewXP5"))->model()->rowCount(),
+              value(QStringLiteral("SELECT count(*) FROM _enru WHERE L1<>''")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+} // namespace
