@@ -79,14 +79,14 @@ void BM_BareCountPerNumber(benchmark::State& state)
 void BM_BarePairScan(benchmark::State& state)
 {
     Pair p(int(state.range(0)));
-    StatisticsCountScan scan(StatisticsSelection::wholePairCondition());
+    StatisticsCountScan scan(wholePairCondition());
     scan.addTotal(QStringLiteral("TP"));
     for (const char* r : {"GoodAnsWA", "GoodAnsWAF", "GoodAnsQS", "GoodAnsQSF"})
         scan.addCounter(QStringLiteral("a%1").arg(r), QStringLiteral("b%1").arg(r), QLatin1String(r), 5);
     for (int typeq = 0; typeq < 5; ++typeq)
         scan.addCount(QStringLiteral("T%1").arg(typeq), {QStringLiteral("Typeq=?"), {typeq}});
-    const SqlCondition st = scan.statement(p.table);
-    const QByteArray sql = st.sql.toLatin1();
+    const SqlClause st = scan.statement(p.table);
+    const QByteArray sql = st.text.toLatin1();
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(p.db.handle(), sql.constData(), int(sql.size()), &stmt, nullptr);

@@ -1,5 +1,6 @@
 #include "Selection.h"
 
+#include "Settings.h"
 #include "storage/Identifier.h"
 
 Topic topicFromTypeqq(int typeqq)
@@ -21,6 +22,23 @@ int recordTypeq(Topic topic)
     }
 }
 
+User userFromWhoq(int whoq)
+{
+    return whoq == 1 ? User::Second : User::First;
+}
+
+Direction directionFromDirectionq(int directionq)
+{
+    return directionq == 1 ? Direction::PL : Direction::LP;
+}
+
+Choice choiceFromSettings(const Settings& s, const QString& table)
+{
+    return {userFromWhoq(s.whoq()),
+            directionFromDirectionq(s.directionq()),
+            {table, s.cless() == 1, s.clesson(), topicFromTypeqq(s.typeqq())}};
+}
+
 namespace {
 
 // The lesson and topic conditions, each followed by " AND " so more can follow.
@@ -38,21 +56,33 @@ void appendScopeConditions(const Scope& scope, SqlClause& c)
 
 } // namespace
 
-SqlClause scopeClause(const Scope& scope)
+SqlClause scopeCondition(const Scope& scope)
 {
-    SqlClause c{QStringLiteral("FROM ") + SLIdentifier::quoted(scope.table) + QStringLiteral(" WHERE "), {}};
-    if (!scope.selectedLessons && scope.topic == Topic::All) {
-        c.text += QStringLiteral("Typeq<>999");
-        return c;
-    }
+    if (!scope.selectedLessons && scope.topic == Topic::All)
+        return wholePairCondition();
+    SqlClause c;
     appendScopeConditions(scope, c);
     c.text.chop(5); // the last " AND "
     return c;
 }
 
+SqlClause wholePairCondition()
+{
+    return {QStringLiteral("Typeq<>999"), {}};
+}
+
+SqlClause scopeClause(const Scope& scope)
+{
+    SqlClause c{QStringLiteral("FROM ") + SLIdentifier::quoted(scope.table) + QStringLiteral(" WHERE "), {}};
+    c += scopeCondition(scope);
+    return c;
+}
+
 SqlClause wholePairClause(const QString& table)
 {
-    return {QStringLiteral("FROM ") + SLIdentifier::quoted(table) + QStringLiteral(" WHERE Typeq<>999"), {}};
+    SqlClause c{QStringLiteral("FROM ") + SLIdentifier::quoted(table) + QStringLiteral(" WHERE "), {}};
+    c += wholePairCondition();
+    return c;
 }
 
 QString questionColumn(Direction direction)
@@ -85,6 +115,15 @@ QString rightCounter(User user, Direction direction)
 QString wrongCounter(User user, Direction direction)
 {
     return counter("BadAns", user, direction);
+}
+
+bool isRightCounter(const QString& name)
+{
+    for (User user : {User::First, User::Second})
+        for (Direction d : {Direction::LP, Direction::PL})
+            if (name == rightCounter(user, d))
+                return true;
+    return false;
 }
 
 SqlClause drillQuery(const Scope& scope, User user, Direction direction, const DrillLimits& limits)

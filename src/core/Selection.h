@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class Settings;
+
 // The topic chosen for a test, coded as the settings row stores it (typeqq).
 // A record's Typeq uses the same numbers except for "other", which is 0 there.
 enum class Topic { All = 0, Words = 1, Phrases = 2, Grammar = 3, Exercises = 4, Other = 5 };
@@ -15,10 +17,21 @@ int recordTypeq(Topic topic);
 
 enum class User { First = 0, Second = 1 }; // whoq 0 / 1
 
+// The settings row's codes; any other stored value reads as user 1 and L-P.
+User userFromWhoq(int whoq);
+Direction directionFromDirectionq(int directionq);
+
 // A piece of a statement with the values of its "?" placeholders, in order.
 struct SqlClause {
     QString text;
     SLParams params;
+
+    SqlClause& operator+=(const SqlClause& other)
+    {
+        text += other.text;
+        params += other.params;
+        return *this;
+    }
 };
 
 // What restricts the records of a pair: the chosen lessons and topic.
@@ -28,6 +41,21 @@ struct Scope {
     int lesson = 1;               // clesson, used when selectedLessons
     Topic topic = Topic::All;
 };
+
+// The learner's choices as every subsystem reads them from the settings row at
+// the moment of use: who, which direction, which lessons and topic.
+struct Choice {
+    User user = User::First;
+    Direction direction = Direction::LP;
+    Scope scope;
+};
+Choice choiceFromSettings(const Settings& settings, const QString& table);
+
+// The lesson-and-topic condition alone ("Typeq<>999", "Lesson=?", "Typeq=?",
+// "Lesson=? AND Typeq=?"), for statements that put the table in themselves.
+SqlClause scopeCondition(const Scope& scope);
+// "Typeq<>999": every record of the pair.
+SqlClause wholePairCondition();
 
 // "FROM <table> WHERE ..." restricting to the scope's lessons and topic; the table
 // name is checked and quoted (throws TSLError when it is not an identifier).
@@ -40,6 +68,9 @@ QString answerColumn(Direction direction);
 // GoodAns / BadAns, then WA (user 1) or QS (user 2), then F in direction P-L.
 QString rightCounter(User user, Direction direction);
 QString wrongCounter(User user, Direction direction);
+// Whether a name is one of the four right counters, for code that puts a
+// counter name given to it into a statement.
+bool isRightCounter(const QString& name);
 
 // The thresholds of a drill: a record is asked while its right counter is below
 // maxRight and its wrong counter below maxWrong; at most cycle records are taken.

@@ -1,6 +1,6 @@
 #include "Chart.h"
 
-#include "StatisticsSelection.h"
+#include "core/Selection.h"
 #include "core/Settings.h"
 #include "storage/Identifier.h"
 #include "storage/SLDB.h"
@@ -9,24 +9,9 @@
 
 namespace {
 
-void execCommit(TSLDatabase& db, const QString& sql, const SLParams& params = {})
-{
-    db.ExecSQL(sql, params);
-    db.Commit();
-}
-
 double number(const TSLDataSet& ds, const char* field)
 {
     return ds.FieldByName(QLatin1String(field)).AsFloat().value_or(0.0);
-}
-
-bool isRightCounter(const QString& name)
-{
-    for (int user = 0; user < 2; ++user)
-        for (Direction d : {Direction::LP, Direction::PL})
-            if (name == StatisticsSelection::rightCounter(user, d))
-                return true;
-    return false;
 }
 
 } // namespace
@@ -39,37 +24,50 @@ LessonChartData computeLessonChart(TSLDatabase& db, const LessonChartQuery& quer
     const QString t = SLIdentifier::quoted(query.table);
     const QString& r = query.rightCounter;
 
-    SqlCondition topic{QStringLiteral(" Typeq<999 "), {}};
-    const int typeq = StatisticsSelection::recordTypeq(query.topic);
+    SqlClause topic{QStringLiteral(" Typeq<999 "), {}};
+    const int typeq = recordTypeq(topicFromTypeqq(query.topic));
     if (typeq >= 0)
         topic = {QStringLiteral(" Typeq=? "), {typeq}};
 
-    for (const char* table : {"lngc1", "lngc2", "lngc3", "lngc4", "lngch"})
-        execCommit(db, QStringLiteral("DELETE from ") + QLatin1String(table));
+    // The chain runs in one transaction: the work tables are scratch, nobody
+    // reads them half filled, and a failed step leaves the previous chart. A
+    // transaction already open holds a finished write of someone else: it is
+    // committed first, so a rollback here never takes it along.
+    if (db.InTransaction())
+        db.Commit();
+    try {
+        for (const char* table : {"lngc1", "lngc2", "lngc3", "lngc4", "lngch"})
+            db.ExecSQL(QStringLiteral("DELETE from ") + QLatin1String(table));
 
-    const QString select = QStringLiteral("Select %1.Lesson, Count(%1.%2) as %3 from %1 where %4");
-    execCommit(db,
-               QStringLiteral("INSERT INTO lngc1 (XLesson, XCnt) ") +
-                   select.arg(t, r, QStringLiteral("XCnt"), topic.sql) + QStringLiteral(" group by Lesson"),
-               topic.params);
-    execCommit(db,
-               QStringLiteral("INSERT INTO lngc2 (XLesson, Xtch) ") +
-                   select.arg(t, r, QStringLiteral("Xtch"), topic.sql) +
-                   QStringLiteral(" and %1 > 0 group by Lesson").arg(r),
-               topic.params);
-    SLParams doneParams = topic.params;
-    doneParams.append(query.threshold);
-    execCommit(db,
-               QStringLiteral("INSERT INTO lngc3 (XLesson, Xdone) ") +
-                   select.arg(t, r, QStringLiteral("Xdone"), topic.sql) +
-                   QStringLiteral(" and %1 >= ? group by Lesson").arg(r),
-               doneParams);
-    execCommit(db, QStringLiteral("INSERT INTO lngc4 (XLesson, XCnt, Xtch, Xdone) Select lngc1.XLesson, "
+        // The three per-lesson counts come from one grouped scan of the pair instead
+        // of three. It lands in lngc4 first; lngc1..lngc3 take from it exactly the
+        // rows their own grouped scans would give (a lesson appears in lngc2 and
+        // lngc3 only where the count is above 0), and lngc4 is then rebuilt by the
+        // join, so lessons that do not join (a null lesson) keep their zeros.
+        SLParams scanParams;
+        scanParams << query.threshold;
+        scanParams += topic.params;
+        db.ExecSQL(QStringLiteral("INSERT INTO lngc4 (XLesson, XCnt, Xtch, Xdone) Select %1.Lesson, Count(%1.%2), "
+                                  "count(CASE WHEN %2 > 0 THEN 1 END), count(CASE WHEN %2 >= ? THEN 1 END) "
+                                  "from %1 where %3 group by Lesson")
+                       .arg(t, r, topic.text),
+                   scanParams);
+        db.ExecSQL(QStringLiteral("INSERT INTO lngc1 (XLesson, XCnt) Select XLesson, XCnt from lngc4"));
+        db.ExecSQL(QStringLiteral("INSERT INTO lngc2 (XLesson, Xtch) Select XLesson, Xtch from lngc4 where Xtch > 0"));
+        db.ExecSQL(
+            QStringLiteral("INSERT INTO lngc3 (XLesson, Xdone) Select XLesson, Xdone from lngc4 where Xdone > 0"));
+        db.ExecSQL(QStringLiteral("DELETE from lngc4"));
+        db.ExecSQL(QStringLiteral("INSERT INTO lngc4 (XLesson, XCnt, Xtch, Xdone) Select lngc1.XLesson, "
                                   "ifnull(lngc1.Xcnt,0), ifnull(lngc2.Xtch,0), ifnull(lngc3.Xdone,0) from lngc1 "
                                   "LEFT JOIN lngc2 USING (XLesson) LEFT JOIN lngc3 USING (XLesson);"));
-    // The work tables hold floats, so the division keeps its fraction before round().
-    execCommit(db, QStringLiteral("INSERT INTO lngch (XLesson, Xtch, Xdone) Select XLesson, round((Xtch*100)/Xcnt) as "
-                                  "Xtch, round((Xdone*100)/Xcnt) as Xdone from lngc4"));
+        // The work tables hold floats, so the division keeps its fraction before round().
+        db.ExecSQL(QStringLiteral("INSERT INTO lngch (XLesson, Xtch, Xdone) Select XLesson, round((Xtch*100)/Xcnt) "
+                                  "as Xtch, round((Xdone*100)/Xcnt) as Xdone from lngc4"));
+        db.Commit();
+    } catch (...) {
+        db.Rollback();
+        throw;
+    }
 
     LessonChartData data;
     TSLDataSet ds(&db);
@@ -95,9 +93,8 @@ LessonChart::LessonChart(TSLDatabase& db, const Settings& settings, QObject* par
 
 LessonChartQuery LessonChart::query() const
 {
-    const int user = settings_.whoq() == 1 ? 1 : 0;
-    const Direction direction = settings_.directionq() == 1 ? Direction::PL : Direction::LP;
-    return {table_, StatisticsSelection::rightCounter(user, direction), settings_.typeqq(), settings_.notestrght()};
+    const Choice choice = choiceFromSettings(settings_, table_);
+    return {table_, rightCounter(choice.user, choice.direction), settings_.typeqq(), settings_.notestrght()};
 }
 
 void LessonChart::refChart1()

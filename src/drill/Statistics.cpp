@@ -30,10 +30,9 @@ struct CountRequest {
 // topic over all lessons; a selection of all lessons and topics is the pair itself.
 QHash<QString, int> countScope(TSLDatabase& db, const StatisticsScope& s, const CountRequest& request)
 {
-    using namespace StatisticsSelection;
     const bool counting = request.totals || !request.userDirections.isEmpty();
     const int typeq = recordTypeq(s.topic);
-    const bool selectionIsPair = !s.selectedLesson && typeq < 0;
+    const bool selectionIsPair = !s.selectedLessons && typeq < 0;
 
     StatisticsCountScan pair(wholePairCondition());
     StatisticsCountScan lesson({QStringLiteral("Lesson=?"), {s.lesson}});
@@ -42,26 +41,28 @@ QHash<QString, int> countScope(TSLDatabase& db, const StatisticsScope& s, const 
     if (counting) {
         pair.addTotal(QStringLiteral("TP"));
         for (const auto& [user, d] : request.userDirections)
-            pair.addCounter(countTerm("RP", user, d), countTerm("FP", user, d), rightCounter(user, d), s.threshold);
+            pair.addCounter(countTerm("RP", user, d), countTerm("FP", user, d), rightCounter(User(user), d),
+                            s.threshold);
     }
-    StatisticsCountScan& topicsIn = s.selectedLesson ? lesson : pair;
+    StatisticsCountScan& topicsIn = s.selectedLessons ? lesson : pair;
     for (int t : request.topics) {
-        if (recordTypeq(t) < 0)
+        const int code = recordTypeq(topicFromTypeqq(t));
+        if (code < 0)
             topicsIn.addTotal(topicTerm(t));
         else
-            topicsIn.addCount(topicTerm(t), {QStringLiteral("Typeq=?"), {recordTypeq(t)}});
+            topicsIn.addCount(topicTerm(t), {QStringLiteral("Typeq=?"), {code}});
     }
     if (counting && !selectionIsPair) {
-        StatisticsCountScan& selection = s.selectedLesson ? lesson : topic;
-        const SqlCondition within =
-            s.selectedLesson && typeq >= 0 ? SqlCondition{QStringLiteral("Typeq=?"), {typeq}} : SqlCondition{};
-        if (within.sql.isEmpty())
+        StatisticsCountScan& selection = s.selectedLessons ? lesson : topic;
+        const SqlClause within =
+            s.selectedLessons && typeq >= 0 ? SqlClause{QStringLiteral("Typeq=?"), {typeq}} : SqlClause{};
+        if (within.text.isEmpty())
             selection.addTotal(QStringLiteral("TS"));
         else
             selection.addCount(QStringLiteral("TS"), within);
         for (const auto& [user, d] : request.userDirections)
-            selection.addCounter(countTerm("RS", user, d), countTerm("FS", user, d), rightCounter(user, d), s.threshold,
-                                 within);
+            selection.addCounter(countTerm("RS", user, d), countTerm("FS", user, d), rightCounter(User(user), d),
+                                 s.threshold, within);
     }
 
     QHash<QString, int> counts;
@@ -99,22 +100,19 @@ Statistics::Statistics(TSLDatabase& db, const Settings& settings, QObject* paren
 StatisticsScope Statistics::scope() const
 {
     StatisticsScope s;
-    s.table = table_;
-    s.selectedLesson = settings_.cless() == 1;
-    s.lesson = settings_.clesson();
-    s.topic = settings_.typeqq();
+    static_cast<Scope&>(s) = choiceFromSettings(settings_, table_).scope;
     s.threshold = settings_.notestrght();
     return s;
 }
 
 int Statistics::activeUser() const
 {
-    return settings_.whoq() == 1 ? 1 : 0;
+    return int(userFromWhoq(settings_.whoq()));
 }
 
 Direction Statistics::activeDirection() const
 {
-    return settings_.directionq() == 1 ? Direction::PL : Direction::LP;
+    return directionFromDirectionq(settings_.directionq());
 }
 
 QStringList Statistics::statusTexts() const
@@ -206,7 +204,7 @@ void Statistics::STATUSREFRESH_ACTIVE()
     const StatisticsScope s = scope();
     const int user = activeUser();
     const Direction direction = activeDirection();
-    const int topic = (s.topic >= 0 && s.topic < kTopicCount) ? s.topic : 0;
+    const int topic = int(s.topic);
 
     QHash<QString, int> counts;
     if (!s.table.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatisticsSelection.h"
+#include "core/Selection.h"
 
 #include <QObject>
 #include <QStringList>
@@ -9,6 +9,12 @@
 
 class Settings;
 class TSLDatabase;
+
+// The record scope the learner chose, with the right answers that fulfil a
+// record (notestrght), as the statistics read them at the moment of a refresh.
+struct StatisticsScope : Scope {
+    int threshold = 5;
+};
 
 // Right once and fulfilled, in the chosen selection and in the whole pair,
 // for one user and one direction.

@@ -17,20 +17,20 @@ void StatisticsCountScan::addTotal(const QString& name)
     terms_.append({Kind::Total, name, {}, {}, 0, {}});
 }
 
-void StatisticsCountScan::addCount(const QString& name, const SqlCondition& condition)
+void StatisticsCountScan::addCount(const QString& name, const SqlClause& condition)
 {
     terms_.append({Kind::Count, name, {}, {}, 0, condition});
 }
 
 void StatisticsCountScan::addCounter(const QString& rightOnceName, const QString& fulfilledName, const QString& counter,
-                                     int threshold, const SqlCondition& condition)
+                                     int threshold, const SqlClause& condition)
 {
     terms_.append({Kind::Counter, rightOnceName, fulfilledName, counter, threshold, condition});
 }
 
-SqlCondition StatisticsCountScan::statement(const QString& table) const
+SqlClause StatisticsCountScan::statement(const QString& table) const
 {
-    SqlCondition result;
+    SqlClause result;
     QStringList columns;
     for (const Term& term : terms_) {
         switch (term.kind) {
@@ -38,7 +38,7 @@ SqlCondition StatisticsCountScan::statement(const QString& table) const
             columns << QStringLiteral("count(*) AS %1").arg(term.name);
             break;
         case Kind::Count:
-            columns << QStringLiteral("count(CASE WHEN %1 THEN 1 END) AS %2").arg(term.condition.sql, term.name);
+            columns << QStringLiteral("count(CASE WHEN %1 THEN 1 END) AS %2").arg(term.condition.text, term.name);
             result.params += term.condition.params;
             break;
         case Kind::Counter: {
@@ -56,8 +56,8 @@ SqlCondition StatisticsCountScan::statement(const QString& table) const
                             .arg(kHigh);
                 params << term.threshold;
             }
-            if (!term.condition.sql.isEmpty()) {
-                value = QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(term.condition.sql, value);
+            if (!term.condition.text.isEmpty()) {
+                value = QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(term.condition.text, value);
                 params = term.condition.params + params;
             }
             columns << QStringLiteral("sum(%1) AS %2").arg(value, term.name);
@@ -67,9 +67,9 @@ SqlCondition StatisticsCountScan::statement(const QString& table) const
         }
     }
     // COUNT(GoodAnsWA) leaves out rows whose GoodAnsWA is null; so does this scan.
-    result.sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                 SLIdentifier::quoted(table) + QStringLiteral(" WHERE (") + where_.sql +
-                 QStringLiteral(") AND GoodAnsWA IS NOT NULL");
+    result.text = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                  SLIdentifier::quoted(table) + QStringLiteral(" WHERE (") + where_.text +
+                  QStringLiteral(") AND GoodAnsWA IS NOT NULL");
     result.params += where_.params;
     return result;
 }
@@ -79,9 +79,9 @@ QHash<QString, int> StatisticsCountScan::run(TSLDatabase& db, const QString& tab
     QHash<QString, int> counts;
     if (terms_.isEmpty())
         return counts;
-    const SqlCondition st = statement(table);
+    const SqlClause st = statement(table);
     TSLDataSet ds(&db);
-    ds.setSQL(st.sql, st.params);
+    ds.setSQL(st.text, st.params);
     ds.Open();
     const bool row = ds.RecordCount() > 0;
     for (const Term& term : terms_) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatisticsSelection.h"
+#include "core/Selection.h"
 
 #include <QHash>
 #include <QList>
@@ -14,20 +14,20 @@ class TSLDatabase;
 // once or twice instead of once per number.
 class StatisticsCountScan {
 public:
-    explicit StatisticsCountScan(SqlCondition where) : where_(std::move(where)) {}
+    explicit StatisticsCountScan(SqlClause where) : where_(std::move(where)) {}
 
     // Every row of the scan.
     void addTotal(const QString& name);
     // The rows of the scan that also meet `condition`.
-    void addCount(const QString& name, const SqlCondition& condition);
+    void addCount(const QString& name, const SqlClause& condition);
     // Rows whose `counter` is above 0 and rows whose `counter` reaches `threshold`,
     // among the rows of the scan that meet `condition` (no condition when empty).
     void addCounter(const QString& rightOnceName, const QString& fulfilledName, const QString& counter, int threshold,
-                    const SqlCondition& condition = {});
+                    const SqlClause& condition = {});
     bool isEmpty() const { return terms_.isEmpty(); }
 
     // The statement and its bound values.
-    SqlCondition statement(const QString& table) const;
+    SqlClause statement(const QString& table) const;
     // Runs the scan; every name added maps to its count.
     QHash<QString, int> run(TSLDatabase& db, const QString& table) const;
 
@@ -37,8 +37,8 @@ private:
         Kind kind;
         QString name, second, counter;
         int threshold = 0;
-        SqlCondition condition;
+        SqlClause condition;
     };
-    SqlCondition where_;
+    SqlClause where_;
     QList<Term> terms_;
 };

@@ -1,6 +1,7 @@
 #include "CounterReset.h"
 
 #include "core/ActivePair.h"
+#include "core/Selection.h"
 #include "core/Settings.h"
 #include "storage/Identifier.h"
 #include "storage/SLDB.h"
@@ -54,16 +55,15 @@ void CounterReset::lock()
 
 QString CounterReset::confirmationText(bool right) const
 {
-    const RecordSelection s = RecordSelection::fromSettings(settings_);
+    const Scope s = choiceFromSettings(settings_, pair_.table).scope;
     const QString user = userCaption ? userCaption() : QString();
     const QString direction = directionCaption ? directionCaption() : QString();
     const QString kind = dialogs_.text(right ? QStringLiteral("x_Rights") : QStringLiteral("x_Bads"));
-    const QString lessons = s.selectedLesson
+    const QString lessons = s.selectedLessons
                                 ? dialogs_.text(QStringLiteral("x_L")) + QLatin1Char(' ') + QString::number(s.lesson)
                                 : dialogs_.text(QStringLiteral("x_AllLessons"));
     static const char* const topics[] = {"x_ALLT", "x_Wordsx", "x_FRA", "x_GRA", "x_EXC", "x_AT"};
-    const int t = (s.typeqq >= 0 && s.typeqq <= 5) ? s.typeqq : 0;
-    const QString topic = dialogs_.text(QLatin1String(topics[t]));
+    const QString topic = dialogs_.text(QLatin1String(topics[int(s.topic)]));
     const QString sep = QStringLiteral(", ");
     return dialogs_.text(QStringLiteral("x_FNCC")) + QLatin1Char(' ') + QLatin1Char('"') + user + QLatin1Char('"') +
            sep + direction + sep + kind + sep + lessons + sep + topic + QStringLiteral(". ") +
@@ -76,11 +76,11 @@ bool CounterReset::reset(bool right)
         return false;
     if (!dialogs_.confirm(confirmationText(right)))
         return false;
-    const RecordSelection s = RecordSelection::fromSettings(settings_);
-    const QString column = RecordScope::counterColumn(right, s.user, s.direction);
-    const SqlPart where = RecordScope::conditions(s);
+    const Choice s = choiceFromSettings(settings_, pair_.table);
+    const QString column = right ? rightCounter(s.user, s.direction) : wrongCounter(s.user, s.direction);
+    const SqlClause where = scopeCondition(s.scope);
     db_.ExecSQL(QStringLiteral("UPDATE ") + SLIdentifier::quoted(pair_.table) + QStringLiteral(" SET ") + column +
-                    QStringLiteral("=0 ") + where.text,
+                    QStringLiteral("=0 WHERE ") + where.text,
                 where.params);
     db_.Commit();
     emit statusRefreshAll();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "RecordScope.h"
 #include "RecordsDialogs.h"
 #include "ResetPassword.h"
 
 #include <QObject>
+#include <functional>
 
 class Settings;
 class TSLDatabase;

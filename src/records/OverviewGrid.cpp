@@ -101,7 +101,7 @@ void OverviewGrid::refreshsheet(int keepEditor)
         if (position < 100)
             emit progressChanged(++position);
     };
-    const RecordSelection selection = RecordSelection::fromSettings(settings_);
+    const Choice selection = choiceFromSettings(settings_, pair_.table);
     const PairEncoding encoding{pair_.table, pair_.l1Unicode, pair_.l2Unicode};
     OverviewData data;
     if (!pair_.table.isEmpty()) {

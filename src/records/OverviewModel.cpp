@@ -170,18 +170,34 @@ void OverviewModel::sort(int column, Qt::SortOrder order)
         }
     };
     const bool descending = order == Qt::DescendingOrder;
+    const size_t n = data_.rows.size();
+    std::vector<size_t> byKey(n);
+    for (size_t i = 0; i < n; ++i)
+        byKey[i] = i;
     if (isLanguageTextColumn(column)) {
-        const size_t t = size_t(textOfColumn(column));
-        std::stable_sort(data_.rows.begin(), data_.rows.end(), [t, descending](const OverviewRow& a, const OverviewRow& b) {
-            const int c = a.text(int(t)).compare(b.text(int(t)), Qt::CaseInsensitive);
+        // Each text is decoded and case-folded once; comparing the folded keys
+        // code unit by code unit orders exactly as a case-insensitive compare.
+        const int t = int(textOfColumn(column));
+        std::vector<QString> keys(n);
+        for (size_t i = 0; i < n; ++i)
+            keys[i] = data_.rows[i].text(t).toCaseFolded();
+        std::stable_sort(byKey.begin(), byKey.end(), [&keys, descending](size_t a, size_t b) {
+            const int c = QStringView(keys[a]).compare(QStringView(keys[b]), Qt::CaseSensitive);
             return descending ? c > 0 : c < 0;
         });
     } else {
-        std::stable_sort(data_.rows.begin(), data_.rows.end(),
-                         [&numberOf, descending](const OverviewRow& a, const OverviewRow& b) {
-                             return descending ? numberOf(a) > numberOf(b) : numberOf(a) < numberOf(b);
-                         });
+        std::vector<qint64> keys(n);
+        for (size_t i = 0; i < n; ++i)
+            keys[i] = numberOf(data_.rows[i]);
+        std::stable_sort(byKey.begin(), byKey.end(), [&keys, descending](size_t a, size_t b) {
+            return descending ? keys[a] > keys[b] : keys[a] < keys[b];
+        });
     }
+    std::vector<OverviewRow> sorted;
+    sorted.reserve(n);
+    for (size_t i : byKey)
+        sorted.push_back(data_.rows[i]);
+    data_.rows = std::move(sorted);
 
     // Keep the selection on the same records.
     if (!before.isEmpty()) {

@@ -8,6 +8,8 @@
 #include "storage/SLDataSet.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 OverviewFilter OverviewFilter::fromSettings(const Settings& s)
 {
@@ -25,22 +27,41 @@ OverviewFilter OverviewFilter::fromSettings(const Settings& s)
     return f;
 }
 
+QByteArrayView OverviewRow::storedBytes(int field) const
+{
+    if (!texts_)
+        return {};
+    const quint32 from = field == 0 ? 0 : ends_[size_t(field - 1)];
+    return QByteArrayView(texts_->bytes.constData() + begin_ + from, ends_[size_t(field)] - from);
+}
+
 const QString& OverviewRow::text(int field) const
 {
+    static const QString kEmpty;
+    if (!texts_)
+        return kEmpty;
+    std::vector<QString>& decoded = texts_->decoded[size_t(field)];
     const unsigned bit = 1u << field;
     if (!(decodedMask_ & bit)) {
-        const QByteArray& raw = stored[size_t(field)];
+        if (decoded.size() <= size_t(slot_))
+            decoded.resize(std::max(size_t(slot_) + 1, texts_->slotCount));
+        const QByteArrayView raw = storedBytes(field);
         const bool l1Side = field <= TextQ3 && field != TextL2;
-        decoded_[size_t(field)] =
-            OverviewQuery::displayText(raw.constData(), int(raw.size()), l1Side ? l1Unicode : l2Unicode);
+        decoded[size_t(slot_)] =
+            OverviewQuery::displayText(raw.data(), int(raw.size()), l1Side ? texts_->l1Unicode : texts_->l2Unicode);
         decodedMask_ |= bit;
     }
-    return decoded_[size_t(field)];
+    return decoded[size_t(slot_)];
 }
 
 void OverviewRow::setText(int field, const QString& text)
 {
-    decoded_[size_t(field)] = text;
+    if (!texts_)
+        return;
+    std::vector<QString>& decoded = texts_->decoded[size_t(field)];
+    if (decoded.size() <= size_t(slot_))
+        decoded.resize(std::max(size_t(slot_) + 1, texts_->slotCount));
+    decoded[size_t(slot_)] = text;
     decodedMask_ |= 1u << field;
 }
 
@@ -54,9 +75,9 @@ int windowedValue(int value, int maximum)
     return shown < 0 ? 0 : shown;
 }
 
-SqlPart filterConditions(const OverviewFilter& f, const QString& good, const QString& bad)
+SqlClause filterConditions(const OverviewFilter& f, const QString& good, const QString& bad)
 {
-    SqlPart part;
+    SqlClause part;
     auto add = [&part](bool on, const QString& column, const char* op, int value) {
         if (!on)
             return;
@@ -70,7 +91,7 @@ SqlPart filterConditions(const OverviewFilter& f, const QString& good, const QSt
     return part;
 }
 
-SqlPart limitClause(const OverviewFilter& f)
+SqlClause limitClause(const OverviewFilter& f)
 {
     if (!f.limit)
         return {};
@@ -93,7 +114,7 @@ QString displayText(const char* bytes, int length, bool unicodeSide)
 
 namespace {
 
-int maximumOf(TSLDatabase& db, const QString& column, const QString& alias, const SqlPart& rest)
+int maximumOf(TSLDatabase& db, const QString& column, const QString& alias, const SqlClause& rest)
 {
     TSLDataSet ds(&db);
     ds.setSQL(QStringLiteral("SELECT MAX(") + column + QStringLiteral(") as ") + alias + QLatin1Char(' ') + rest.text,
@@ -128,32 +149,39 @@ int intCell(const TSLDataSet& ds, int row, int column, int fallback)
 
 } // namespace
 
-OverviewData run(TSLDatabase& db, const PairEncoding& pair, const RecordSelection& selection,
-                 const OverviewFilter& filter, const std::function<void()>& progress)
+OverviewData run(TSLDatabase& db, const PairEncoding& pair, const Choice& selection, const OverviewFilter& filter,
+                 const std::function<void()>& progress)
 {
-    const QString good = RecordScope::counterColumn(true, selection.user, selection.direction);
-    const QString bad = RecordScope::counterColumn(false, selection.user, selection.direction);
+    const QString good = rightCounter(selection.user, selection.direction);
+    const QString bad = wrongCounter(selection.user, selection.direction);
 
-    SqlPart base{QStringLiteral("FROM ") + SLIdentifier::quoted(pair.table), {}};
-    base += RecordScope::conditions(selection);
+    // The rows come from the pair's table, whatever table the choice was made for.
+    Scope scope = selection.scope;
+    scope.table = pair.table;
+    SqlClause base = scopeClause(scope);
     base += filterConditions(filter, good, bad);
-    const SqlPart limit = limitClause(filter);
-    SqlPart limited = base;
+    const SqlClause limit = limitClause(filter);
+    SqlClause limited = base;
     limited += limit;
 
     OverviewData out;
-    out.maxGood = maximumOf(db, good, QStringLiteral("MG"), limited);
-    if (progress)
+    // Without a limit the rows read below are exactly the rows the two maxima
+    // range over, so the maxima come from them instead of two more scans.
+    if (filter.limit) {
+        out.maxGood = maximumOf(db, good, QStringLiteral("MG"), limited);
+        out.maxBad = maximumOf(db, bad, QStringLiteral("MB"), limited);
+    }
+    if (progress) {
         progress();
-    out.maxBad = maximumOf(db, bad, QStringLiteral("MB"), limited);
-    if (progress)
         progress();
+    }
 
     TSLDataSet ds(&db);
     // The columns the grid shows; the other columns of the record are not read.
-    const QString columns = QStringLiteral("SELECT Id, L1, L2, Lesson, Typeq, markerq, baseq, q1, q2, q3, basew, q4, q5, ") +
-                            good + QStringLiteral(", ") + bad + QLatin1Char(' ');
-    SqlPart rows{columns + base.text + QStringLiteral(" ORDER BY ID"), base.params};
+    const QString columns =
+        QStringLiteral("SELECT Id, L1, L2, Lesson, Typeq, markerq, baseq, q1, q2, q3, basew, q4, q5, ") + good +
+        QStringLiteral(", ") + bad + QLatin1Char(' ');
+    SqlClause rows{columns + base.text + QStringLiteral(" ORDER BY ID"), base.params};
     rows += limit;
     ds.setSQL(rows.text, rows.params);
     ds.Open();
@@ -164,8 +192,8 @@ OverviewData run(TSLDatabase& db, const PairEncoding& pair, const RecordSelectio
     const int cMarker = ds.FieldIndex(QStringLiteral("markerq"));
     const int cGood = ds.FieldIndex(good);
     const int cBad = ds.FieldIndex(bad);
-    static const char* const textColumns[RecordTextCount] = {"L1", "L2", "baseq", "q1", "q2",
-                                                             "q3", "basew", "q4", "q5"};
+    static const char* const textColumns[RecordTextCount] = {"L1", "L2",    "baseq", "q1", "q2",
+                                                             "q3", "basew", "q4",    "q5"};
     std::array<int, RecordTextCount> cText{};
     for (int t = 0; t < RecordTextCount; ++t)
         cText[size_t(t)] = ds.FieldIndex(QLatin1String(textColumns[t]));
@@ -175,6 +203,38 @@ OverviewData run(TSLDatabase& db, const PairEncoding& pair, const RecordSelectio
     if (filter.limit && filter.limitN < planned)
         planned = filter.limitN;
     const int step = std::max(1, int(std::lround(planned / 98.0)));
+
+    // One block for the texts of every row: the sum of the stored lengths.
+    constexpr int kNoValue = std::numeric_limits<int>::min();
+    int maxGood = kNoValue, maxBad = kNoValue;
+    qsizetype total = 0;
+    for (int r = 0; r < count; ++r) {
+        if (!filter.limit) {
+            // As MAX() does: nulls are skipped, and no value at all gives 0.
+            const int g = intCell(ds, r, cGood, kNoValue);
+            const int b = intCell(ds, r, cBad, kNoValue);
+            if (g != kNoValue)
+                maxGood = std::max(maxGood, g);
+            if (b != kNoValue)
+                maxBad = std::max(maxBad, b);
+        }
+        for (int t = 0; t < RecordTextCount; ++t) {
+            int length = 0;
+            if (cText[size_t(t)] >= 0)
+                ds.data(r, cText[size_t(t)], &length);
+            total += length;
+        }
+    }
+    if (!filter.limit) {
+        out.maxGood = maxGood == kNoValue ? 0 : maxGood;
+        out.maxBad = maxBad == kNoValue ? 0 : maxBad;
+    }
+    out.texts = std::make_unique<OverviewTexts>();
+    OverviewTexts& texts = *out.texts;
+    texts.l1Unicode = pair.l1Unicode;
+    texts.l2Unicode = pair.l2Unicode;
+    texts.bytes.resize(total);
+    char* next = texts.bytes.data();
 
     out.rows.reserve(size_t(count));
     for (int r = 0; r < count; ++r) {
@@ -187,8 +247,9 @@ OverviewData run(TSLDatabase& db, const PairEncoding& pair, const RecordSelectio
         if (length == 0)
             continue;
         OverviewRow row;
-        row.l1Unicode = pair.l1Unicode;
-        row.l2Unicode = pair.l2Unicode;
+        row.texts_ = &texts;
+        row.slot_ = int(out.rows.size());
+        row.begin_ = next - texts.bytes.constData();
         row.id = intCell(ds, r, cId, 0);
         row.lesson = intCell(ds, r, cLesson, 0);
         row.typeq = intCell(ds, r, cTypeq, 0);
@@ -196,15 +257,20 @@ OverviewData run(TSLDatabase& db, const PairEncoding& pair, const RecordSelectio
         row.marker = (marker == 0 || marker == 1) ? marker : -1;
         row.good = intCell(ds, r, cGood, 0);
         row.bad = intCell(ds, r, cBad, 0);
+        quint32 end = 0;
         for (int t = 0; t < RecordTextCount; ++t) {
             const int c = cText[size_t(t)];
-            if (c < 0 || ds.isNull(r, c))
-                continue;
-            const char* p = ds.data(r, c, &length);
-            row.stored[size_t(t)] = QByteArray(p, length);
+            if (c >= 0 && !ds.isNull(r, c)) {
+                const char* p = ds.data(r, c, &length);
+                std::memcpy(next, p, size_t(length));
+                next += length;
+                end += quint32(length);
+            }
+            row.ends_[size_t(t)] = end;
         }
-        out.rows.push_back(std::move(row));
+        out.rows.push_back(row);
     }
+    texts.slotCount = out.rows.size();
     return out;
 }
 

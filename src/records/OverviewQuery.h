@@ -1,10 +1,12 @@
 #pragma once
 
-#include "RecordScope.h"
+#include "core/Selection.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Settings;
@@ -18,6 +20,13 @@ struct OverviewFilter {
     static OverviewFilter fromSettings(const Settings& settings);
 };
 
+struct OverviewData;
+struct PairEncoding;
+namespace OverviewQuery {
+OverviewData run(TSLDatabase& db, const PairEncoding& pair, const Choice& selection, const OverviewFilter& filter,
+                 const std::function<void()>& progress);
+}
+
 // Which texts of a record are stored character-reference encoded.
 struct PairEncoding {
     QString table;
@@ -28,6 +37,16 @@ struct PairEncoding {
 // Stored text fields of a record in side order: L1 group first, then L2 group.
 enum RecordText { TextL1, TextL2, TextBaseq, TextQ1, TextQ2, TextQ3, TextBasew, TextQ4, TextQ5, RecordTextCount };
 
+// The stored text bytes of one rebuild in one block, so a rebuild allocates
+// nothing per row, and the texts decoded so far, per field and row slot.
+struct OverviewTexts {
+    QByteArray bytes;
+    bool l1Unicode = false, l2Unicode = false;
+    size_t slotCount = 0; // rows of the rebuild
+    // decoded[field][slot]; a field's list is sized when its first text is decoded.
+    std::array<std::vector<QString>, RecordTextCount> decoded;
+};
+
 struct OverviewRow {
     int id = 0;
     int lesson = 0;
@@ -35,23 +54,32 @@ struct OverviewRow {
     int marker = -1; // 0 or 1; any other stored value shows no check box
     int good = 0;    // right counter of the chosen user and direction
     int bad = 0;
-    // Stored bytes; decoded when first shown, sorted or exported, because a
-    // rebuild of a large pair would otherwise decode texts nobody looks at.
-    std::array<QByteArray, RecordTextCount> stored;
-    bool l1Unicode = false, l2Unicode = false;
 
+    // Decoded when first shown, sorted or exported, because a rebuild of a
+    // large pair would otherwise decode texts nobody looks at.
     const QString& text(int field) const;
     void setText(int field, const QString& text);
+    // The stored bytes of a text field, valid while the rebuild's data lives.
+    QByteArrayView storedBytes(int field) const;
 
 private:
-    mutable std::array<QString, RecordTextCount> decoded_;
-    mutable unsigned decodedMask_ = 0;
+    friend OverviewData OverviewQuery::run(TSLDatabase&, const PairEncoding&, const Choice&, const OverviewFilter&,
+                                           const std::function<void()>&);
+    OverviewTexts* texts_ = nullptr;
+    int slot_ = 0;        // the row's place in the rebuild, which sorting does not change
+    qsizetype begin_ = 0; // the first text's bytes in texts_->bytes
+    // End of each field's bytes, counted from begin_; a field starts where the one
+    // before ends. A stored row is at most a gigabyte, so 32 bits hold it.
+    std::array<quint32, RecordTextCount> ends_{};
+    mutable quint16 decodedMask_ = 0;
 };
 
 struct OverviewData {
     int maxGood = 0; // MG
     int maxBad = 0;  // MB
     std::vector<OverviewRow> rows;
+    // The rows point into it, so the data moves but is not copied.
+    std::unique_ptr<OverviewTexts> texts;
 };
 
 namespace OverviewQuery {
@@ -61,8 +89,8 @@ constexpr int kBarWindow = 30;
 int windowedValue(int value, int maximum);
 
 // Filter conditions and limit appended to the scope conditions.
-SqlPart filterConditions(const OverviewFilter& filter, const QString& good, const QString& bad);
-SqlPart limitClause(const OverviewFilter& filter);
+SqlClause filterConditions(const OverviewFilter& filter, const QString& good, const QString& bad);
+SqlClause limitClause(const OverviewFilter& filter);
 
 // A stored text of a side as the grid shows it: decoded when the side is encoded.
 QString displayText(const char* bytes, int length, bool unicodeSide);
@@ -70,7 +98,7 @@ QString displayText(const char* bytes, int length, bool unicodeSide);
 // Runs the two maximum queries and the row query; rows with an empty L1 are
 // left out. progress(step) is called after each set-up query and about 98
 // times over the rows.
-OverviewData run(TSLDatabase& db, const PairEncoding& pair, const RecordSelection& selection,
-                 const OverviewFilter& filter, const std::function<void()>& progress = {});
+OverviewData run(TSLDatabase& db, const PairEncoding& pair, const Choice& selection, const OverviewFilter& filter,
+                 const std::function<void()>& progress = {});
 
 } // namespace OverviewQuery

@@ -1,0 +1,156 @@
+#include "RecordsFixture.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+
+// The rebuild reads its rows and maxima in fewer statements than the grid's
+// own queries; these tests hold it to what those queries give.
+class OverviewRebuildTest : public RecordsFixture {
+protected:
+    // The maximum queries exactly as the grid states them, with the filters of the settings.
+    qint64 referenceMaximum(const char* column, const QString& conditions, const SLParams& params, bool limit)
+    {
+        QString sql =
+            QStringLiteral("SELECT MAX(%1) as M FROM tst WHERE Typeq<>999").arg(QLatin1String(column)) + conditions;
+        SLParams all = params;
+        if (limit) {
+            sql += QStringLiteral(" LIMIT ?");
+            all << settings->RCLimitN();
+        }
+        TSLDataSet ds(&db);
+        ds.setSQL(sql, all);
+        ds.Open();
+        return ds.Eof() ? 0 : ds.Field(0).AsIntegerOr(0);
+    }
+};
+
+TEST_F(OverviewRebuildTest, MaximaAreThoseOfTheMaxQueries)
+{
+    openPair();
+    // Counters of user 1 in L-P: ordinary, negative, null, and a record without L1
+    // (not listed, yet part of the maximum).
+    struct Record {
+        int id;
+        QByteArray l1;
+        SLValue good, bad;
+    } records[] = {
+        {1, "a", 3, 1}, {2, "b", -4, -2}, {3, "c", SLValue(), 7}, {4, "", 45, SLValue()}, {5, "e", 12, -9},
+    };
+    for (const Record& r : records) {
+        addRecord(r.id, r.l1, "x");
+        setColumn(r.id, QStringLiteral("GoodAnsWA"), r.good);
+        setColumn(r.id, QStringLiteral("BadAnsWA"), r.bad);
+    }
+    struct Case {
+        const char* name;
+        bool maxGood;
+        int maxGoodN;
+        bool limit;
+        int limitN;
+        QString conditions;
+        SLParams params;
+    } cases[] = {
+        {"no filter", false, 0, false, 0, {}, {}},
+        {"only negative right counters", true, -1, false, 0, " AND GoodAnsWA<=?", {-1}},
+        {"nothing matches", true, -100, false, 0, " AND GoodAnsWA<=?", {-100}},
+        {"limit", false, 0, true, 2, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Settings::LoadingGuard quiet(*settings);
+            settings->setMaxGood(c.maxGood ? 1 : 0);
+            settings->setMaxGoodN(c.maxGoodN);
+            settings->setRCLimit(c.limit ? 1 : 0);
+            settings->setRCLimitN(c.limitN);
+        }
+        grid->refreshsheet(0);
+        EXPECT_EQ(grid->model()->maxGood(), referenceMaximum("GoodAnsWA", c.conditions, c.params, c.limit));
+        EXPECT_EQ(grid->model()->maxBad(), referenceMaximum("BadAnsWA", c.conditions, c.params, c.limit));
+    }
+}
+
+TEST_F(OverviewRebuildTest, RowsKeepTheirTextsThroughSortsAndEdits)
+{
+    openPair(true, false);
+    // An L1 side with references, an 8-bit L2 side, empty and null fields between filled ones.
+    addRecord(1, UnicodeToStr(QStringLiteral("žluťoučký")), CodePage::fromUnicode(QStringLiteral("kůň")));
+    addRecord(2, "beta", "");
+    addRecord(3, "Alpha", "c");
+    setColumn(1, QStringLiteral("baseq"), UnicodeToStr(QStringLiteral("poznámka")));
+    setColumn(1, QStringLiteral("q3"), "end");
+    setColumn(3, QStringLiteral("q5"), "last");
+    grid->refreshsheet(0);
+    OverviewModel* m = grid->model();
+
+    auto rowOf = [&](int id) {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->idAt(r) == id)
+                return r;
+        return -1;
+    };
+    auto expectTexts = [&] {
+        EXPECT_EQ(m->cellText(rowOf(1), ColFirst), QStringLiteral("žluťoučký"));
+        EXPECT_EQ(m->cellText(rowOf(1), ColSecond), QStringLiteral("kůň"));
+        EXPECT_EQ(m->cellText(rowOf(1), ColA), QStringLiteral("poznámka"));
+        EXPECT_EQ(m->cellText(rowOf(1), ColA1), QString());
+        EXPECT_EQ(m->cellText(rowOf(1), ColA3), QStringLiteral("end"));
+        EXPECT_EQ(m->cellText(rowOf(2), ColSecond), QString());
+        EXPECT_EQ(m->cellText(rowOf(3), ColB2), QStringLiteral("last"));
+        EXPECT_EQ(m->cellText(rowOf(3), ColFirst), QStringLiteral("Alpha"));
+    };
+    expectTexts();
+    m->sort(ColFirst, Qt::DescendingOrder);
+    EXPECT_EQ(gridIds(), (QList<int>{1, 2, 3}));
+    expectTexts();
+    m->sort(ColSecond, Qt::AscendingOrder);
+    expectTexts();
+
+    // A saved text replaces the shown one of that row only, also after sorting.
+    m->setRowTexts(rowOf(2), QStringLiteral("gamma"), QStringLiteral("d"), QStringLiteral("A"), QStringLiteral("B"));
+    m->sort(ColFirst, Qt::AscendingOrder);
+    EXPECT_EQ(gridIds(), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(m->cellText(rowOf(2), ColFirst), QStringLiteral("gamma"));
+    EXPECT_EQ(m->cellText(rowOf(2), ColB), QStringLiteral("B"));
+    EXPECT_EQ(m->cellText(rowOf(3), ColFirst), QStringLiteral("Alpha"));
+}
+
+TEST_F(OverviewRebuildTest, TextSortOrdersAsACaseInsensitiveStableCompare)
+{
+    openPair();
+    // Letters whose case folding is not plain ASCII, scripts beyond the first
+    // plane, equal keys in different case (ties keep ID order) and empty texts.
+    const QStringList words = {
+        QStringLiteral("straße"),     QStringLiteral("STRASSE"),     QStringLiteral("Σίσυφος"),
+        QStringLiteral("σίσυφος"),    QStringLiteral("ς"),           QStringLiteral("İstanbul"),
+        QStringLiteral("istanbul"),   QStringLiteral("Ångström"),    QStringLiteral("ångström"),
+        QStringLiteral("čaj"),        QStringLiteral("Čaj"),         QStringLiteral("zebra"),
+        QStringLiteral("Zebra"),      QStringLiteral("\U00010400x"), QStringLiteral("\U00010428x"),
+        QStringLiteral("\U0001F600"), QStringLiteral("a"),           QStringLiteral("A"),
+        QStringLiteral("ab"),         QStringLiteral("\u00B5"),      QStringLiteral("\u039C"),
+        QStringLiteral(""),
+    };
+    QRandomGenerator rng(7);
+    QList<std::pair<int, QString>> records;
+    for (int id = 1; id <= 80; ++id) {
+        const QString w =
+            words[int(rng.bounded(words.size()))] + (rng.bounded(3) == 0 ? QStringLiteral("b") : QString());
+        records.append({id, w});
+        // L2 is the sorted side; L1 must not be empty or the record is not listed.
+        addRecord(id, "x", UnicodeToStr(w));
+    }
+    grid->refreshsheet(0);
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        QList<std::pair<int, QString>> expected = records;
+        std::stable_sort(expected.begin(), expected.end(), [order](const auto& a, const auto& b) {
+            const int c = a.second.compare(b.second, Qt::CaseInsensitive);
+            return order == Qt::DescendingOrder ? c > 0 : c < 0;
+        });
+        grid->refreshsheet(0); // every sort starts from ID order
+        grid->model()->sort(ColSecond, order);
+        QList<int> ids;
+        for (const auto& e : expected)
+            ids << e.first;
+        EXPECT_EQ(gridIds(), ids) << (order == Qt::AscendingOrder ? "ascending" : "descending");
+    }
+}
