@@ -66,7 +66,9 @@ void TSLDatabase::Open()
     // Reading the schema version touches the file: a file that is no database
     // fails here rather than at the first query of the caller.
     char* err = nullptr;
-    rc = sqlite3_exec(db, "PRAGMA schema_version;", nullptr, nullptr, &err);
+    // A page cache that holds a whole pair table: the statistics, the chart and
+    // the overview scan the same table several times in a row.
+    rc = sqlite3_exec(db, "PRAGMA schema_version; PRAGMA cache_size=-65536;", nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : engineMessage(db);
         sqlite3_free(err);

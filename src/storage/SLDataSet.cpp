@@ -4,6 +4,7 @@
 #include "SLError.h"
 
 #include <sqlite3.h>
+#include <charconv>
 #include <cstring>
 
 TSLDataSet::TSLDataSet(TSLDatabase* db, QString name) : name_(std::move(name))
@@ -69,18 +70,6 @@ TSLField TSLDataSet::FieldByName(const QString& name) const
     if (i < 0)
         throw TSLError(QStringLiteral("Field '%1' not found").arg(name));
     return TSLField(this, i);
-}
-
-bool TSLDataSet::isNull(int row, int column) const
-{
-    return cells_[size_t(row) * size_t(engineColumns_) + size_t(sourceColumn_[size_t(column)])].length < 0;
-}
-
-const char* TSLDataSet::data(int row, int column, int* length) const
-{
-    const Cell& cell = cells_[size_t(row) * size_t(engineColumns_) + size_t(sourceColumn_[size_t(column)])];
-    *length = cell.length < 0 ? 0 : int(cell.length);
-    return cell.data ? cell.data : "";
 }
 
 const char* TSLDataSet::store(const unsigned char* text, size_t length)
@@ -181,6 +170,14 @@ void TSLDataSet::Open()
                     }
                 }
                 for (int c = 0; c < engineColumns_; ++c) {
+                    if (sqlite3_column_type(stmt, c) == SQLITE_INTEGER) {
+                        // Formatting here is cheaper than the engine's own conversion to text.
+                        char digits[24];
+                        const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(stmt, c)).ptr;
+                        const size_t length = size_t(end - digits);
+                        cells_.push_back({store(reinterpret_cast<const unsigned char*>(digits), length), qint64(length)});
+                        continue;
+                    }
                     const unsigned char* text = sqlite3_column_text(stmt, c);
                     if (!text) {
                         cells_.push_back({nullptr, -1});

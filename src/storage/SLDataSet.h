@@ -60,8 +60,13 @@ public:
     QStringList UpdatingFieldNames;
 
     // Raw access to the current row for models that copy many rows.
-    bool isNull(int row, int column) const;
-    const char* data(int row, int column, int* length) const;
+    bool isNull(int row, int column) const { return cell(row, column).length < 0; }
+    const char* data(int row, int column, int* length) const
+    {
+        const Cell& c = cell(row, column);
+        *length = c.length < 0 ? 0 : int(c.length);
+        return c.data ? c.data : "";
+    }
 
     // Exposed for tests and for callers that need the rule itself.
     static QString deriveUpdatingTableName(const QString& sql);
@@ -92,5 +97,9 @@ private:
     char* blockNext_ = nullptr;
     size_t blockLeft_ = 0;
     const char* store(const unsigned char* text, size_t length);
+    const Cell& cell(int row, int column) const
+    {
+        return cells_[size_t(row) * size_t(engineColumns_) + size_t(sourceColumn_[size_t(column)])];
+    }
     QString updatingTableName_;
 };
