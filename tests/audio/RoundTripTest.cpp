@@ -31,8 +31,12 @@ void pump(int ms)
 
 TEST(AudioRoundTrip, RecordedClipHoldsThePlayedTone)
 {
-    if (QMediaDevices::defaultAudioInput().isNull() || QMediaDevices::defaultAudioOutput().isNull())
+    if (QMediaDevices::defaultAudioInput().isNull() || QMediaDevices::defaultAudioOutput().isNull()) {
+        // The test command starts the loop-back devices, so in CI their absence is a failure.
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "no audio input or output device although the test command starts the loop-back";
         GTEST_SKIP() << "no audio input or output device (start scripts/audio-devices.sh for the loop-back)";
+    }
 
     TempInstall install;
     TSLDatabase db;
