@@ -73,6 +73,7 @@ void BareRowQuery(benchmark::State& state)
 }
 BENCHMARK(BareRowQuery)->Unit(benchmark::kMillisecond);
 
+// The rebuild: both maxima and the first page of rows; "rows" is what it listed.
 void RefreshSheet(benchmark::State& state)
 {
     Overview& o = Overview::instance();
@@ -83,7 +84,22 @@ void RefreshSheet(benchmark::State& state)
 }
 BENCHMARK(RefreshSheet)->Unit(benchmark::kMillisecond);
 
-// Each sort starts from a fresh rebuild (not timed), so it decodes the texts it compares.
+// The rows a rebuild leaves for later, read at once (what sorting and export do first).
+void FetchRemainingRows(benchmark::State& state)
+{
+    Overview& o = Overview::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        o.grid->refreshsheet(0);
+        state.ResumeTiming();
+        o.grid->model()->fetchAll();
+        state.counters["rows"] = o.grid->model()->rowCount();
+    }
+}
+BENCHMARK(FetchRemainingRows)->Unit(benchmark::kMillisecond);
+
+// Each sort starts from a fresh rebuild (not timed), so it reads the rows not
+// fetched yet and decodes the texts it compares.
 void SortByTextColumn(benchmark::State& state)
 {
     Overview& o = Overview::instance();
@@ -96,6 +112,7 @@ void SortByTextColumn(benchmark::State& state)
 }
 BENCHMARK(SortByTextColumn)->Unit(benchmark::kMillisecond);
 
+// From a fresh rebuild, like the sort: the export reads the remaining rows first.
 void ExportAllRowsToTxt(benchmark::State& state)
 {
     Overview& o = Overview::instance();

@@ -68,6 +68,7 @@ void appendCsvField(QString& out, const QString& text, QChar separator)
 
 QByteArray htmlTable(const ExportGrid& grid)
 {
+    grid.model->fetchAll();
     const OverviewModel& m = *grid.model;
     QByteArray out;
     auto line = [&out](const QByteArray& text) {
@@ -113,6 +114,7 @@ QByteArray htmlTable(const ExportGrid& grid)
 
 QByteArray delimitedText(const ExportGrid& grid, QChar separator, bool encodeLanguageTexts)
 {
+    grid.model->fetchAll();
     const OverviewModel& m = *grid.model;
     QString text;
     text.reserve(m.rowCount() * 160 + 1);
@@ -136,8 +138,18 @@ QByteArray delimitedText(const ExportGrid& grid, QChar separator, bool encodeLan
 
 Result write(const QString& fileName, const ExportGrid& grid, QString* error)
 {
+    const ExportFormat format = formatForFileName(fileName);
+    if (format == ExportFormat::None)
+        return Result::NotWritten;
+    // A part of the selection must not pass for the whole of it.
+    QString readError;
+    if (!grid.model->fetchAll(&readError)) {
+        if (error)
+            *error = readError;
+        return Result::Failed;
+    }
     QByteArray content;
-    switch (formatForFileName(fileName)) {
+    switch (format) {
     case ExportFormat::None: return Result::NotWritten;
     case ExportFormat::Html: content = htmlTable(grid); break;
     case ExportFormat::Text: content = delimitedText(grid, QLatin1Char(';'), false); break;

@@ -8,9 +8,10 @@
 class OverviewModel;
 
 // The grid as the export reads it: its rows in their current order and the
-// texts it shows, with the column layout of the view.
+// texts it shows, with the column layout of the view. The export reads the
+// grid's rows not fetched yet first, so the whole selection is written.
 struct ExportGrid {
-    const OverviewModel* model = nullptr;
+    OverviewModel* model = nullptr;
     std::array<bool, 17> visible{};
     std::array<int, 17> widths{};
     // Colour of a cell without its own.
@@ -32,6 +33,7 @@ QByteArray delimitedText(const ExportGrid& grid, QChar separator, bool encodeLan
 
 enum class Result { Written, NotWritten, Failed };
 // Writes the file of the format its name gives; any other name writes nothing.
+// Failed (and no file) also when the grid's remaining rows cannot be read.
 Result write(const QString& fileName, const ExportGrid& grid, QString* error = nullptr);
 
 // The save dialog's file types.

@@ -32,6 +32,7 @@ OverviewGrid::OverviewGrid(TSLDatabase& db, Settings& settings, RunState& run, c
         // The edited row's own record, which clicking its cell made current.
         writeMarker(id, value);
     });
+    connect(&model_, &OverviewModel::fetchFailed, this, [this](const QString& message) { dialogs_.warning(message); });
 }
 
 QFont OverviewGrid::toFont(const FontSlot& slot)
@@ -105,16 +106,17 @@ void OverviewGrid::refreshsheet(int keepEditor)
     const PairEncoding encoding{pair_.table, pair_.l1Unicode, pair_.l2Unicode};
     OverviewData data;
     if (!pair_.table.isEmpty()) {
-        data = OverviewQuery::run(db_, encoding, selection, OverviewFilter::fromSettings(settings_), [&] {
-            advance();
-        });
+        data = OverviewQuery::run(
+            db_, encoding, selection, OverviewFilter::fromSettings(settings_), [&] { advance(); }, model_.pageRows());
     }
     applyHeaders();
     if (!pair_.table.isEmpty())
         applyFontsAndDirection();
     advance();
     lastRow_ = -1;
+    // The old pages go with the old data; further rows are read as the view scrolls.
     model_.reset(std::move(data), selection.direction);
+    emit progressChanged(100);
     emit rebuildFinished();
 }
 
@@ -224,14 +226,12 @@ void OverviewGrid::setCurrentMarker(bool on)
     if (id == 0 || pair_.table.isEmpty())
         return;
     writeMarker(id, on ? 1 : 0);
-    for (int r = 0; r < model_.rowCount(); ++r) {
-        if (model_.idAt(r) == id && model_.row(r).marker >= 0) {
-            {
-                QSignalBlocker block(&model_);
-                model_.setData(model_.index(r, ColMarker), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-            }
-            emit model_.dataChanged(model_.index(r, ColMarker), model_.index(r, ColMarker));
-            break;
+    const int r = model_.rowOfId(id);
+    if (r >= 0 && model_.row(r).marker >= 0) {
+        {
+            QSignalBlocker block(&model_);
+            model_.setData(model_.index(r, ColMarker), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
         }
+        emit model_.dataChanged(model_.index(r, ColMarker), model_.index(r, ColMarker));
     }
 }

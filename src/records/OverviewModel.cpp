@@ -1,5 +1,7 @@
 #include "OverviewModel.h"
 
+#include "storage/SLError.h"
+
 #include <algorithm>
 
 std::array<QFont, OverviewColumnCount> OverviewModel::initialFonts()
@@ -146,10 +148,82 @@ bool OverviewModel::setData(const QModelIndex& index, const QVariant& value, int
     return true;
 }
 
+bool OverviewModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !data_.complete();
+}
+
+void OverviewModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid())
+        return;
+    QString error;
+    if (!fetchRows(pageRows_, &error))
+        emit fetchFailed(error);
+}
+
+bool OverviewModel::fetchAll(QString* error)
+{
+    return fetchRows(-1, error);
+}
+
+bool OverviewModel::fetchRows(int wanted, QString* error)
+{
+    if (data_.pager && data_.pager->failed()) {
+        if (error)
+            *error = data_.pager->error();
+        return false;
+    }
+    if (data_.complete() || !data_.texts)
+        return true;
+    std::vector<OverviewRow> fresh;
+    bool ok = true;
+    try {
+        data_.pager->fetch(*data_.texts, fresh, wanted);
+    } catch (const TSLError& e) {
+        // The rows read before the failure are still shown.
+        ok = false;
+        if (error)
+            *error = e.message();
+    }
+    if (!fresh.empty()) {
+        const int first = rowCount();
+        beginInsertRows({}, first, first + int(fresh.size()) - 1);
+        if (data_.rows.empty())
+            data_.rows = std::move(fresh);
+        else
+            data_.rows.insert(data_.rows.end(), fresh.begin(), fresh.end());
+        endInsertRows();
+    }
+    return ok;
+}
+
+int OverviewModel::rowOfId(int id)
+{
+    int r = 0;
+    for (;;) {
+        for (; r < rowCount(); ++r)
+            if (data_.rows[size_t(r)].id == id)
+                return r;
+        // Rows not read yet follow in ID order: once the last one read is past
+        // the ID, or nothing is left, the record is not listed.
+        if (data_.complete() || (!data_.rows.empty() && data_.rows.back().id > id))
+            return -1;
+        QString error;
+        if (!fetchRows(pageRows_, &error)) {
+            emit fetchFailed(error);
+            return -1;
+        }
+    }
+}
+
 void OverviewModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= OverviewColumnCount)
         return;
+    QString error;
+    if (!fetchAll(&error))
+        emit fetchFailed(error);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<int> ids;

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <algorithm>
 #include <array>
 
 // The 17 columns of the overview grid, in their fixed order.
@@ -47,7 +48,22 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // Loads every row first, so the order covers the whole selection.
     void sort(int column, Qt::SortOrder order) override;
+
+    // Rows are read a page at a time as the view scrolls to the end.
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+    // Reads every row not read yet, for work that needs the whole selection.
+    // False when the database failed; error then holds its message.
+    bool fetchAll(QString* error = nullptr);
+    bool allFetched() const { return data_.complete(); }
+    // Listed rows a fetch adds at least.
+    void setPageRows(int rows) { pageRows_ = std::max(1, rows); }
+    int pageRows() const { return pageRows_; }
+    // The row of a record, reading further rows until it is found; -1 when the
+    // selection does not list it.
+    int rowOfId(int id);
 
     // The text a cell shows ("True"/"False" for the marker, windowed numbers for the bars).
     QString cellText(int row, int column) const;
@@ -76,9 +92,15 @@ public:
 signals:
     // The marker cell of a record was ticked or cleared in place.
     void markerEdited(int row, int id, int value);
+    // Reading further rows failed; the grid keeps the rows it has.
+    void fetchFailed(const QString& message);
 
 private:
+    // Appends the next rows (wanted < 0: all); false with the message on a database error.
+    bool fetchRows(int wanted, QString* error);
+
     OverviewData data_;
+    int pageRows_ = OverviewQuery::kPageRows;
     Direction direction_ = Direction::LP;
     std::array<QString, OverviewColumnCount> headers_;
     std::array<QFont, OverviewColumnCount> fonts_ = initialFonts();

@@ -165,6 +165,8 @@ void OverviewPage::buildPopup()
     for (int c = 0; c < OverviewColumnCount; ++c) {
         QAction* a = columns->addAction(QString::fromUtf8(kColumnEntries[c]));
         a->setObjectName(QStringLiteral("Sloupec%1").arg(c));
+        // The two text columns are named after the pair's languages.
+        a->setProperty("tesmoliComputedText", c < 2);
         a->setCheckable(true);
         a->setChecked(grid_.columnVisible(c));
         connect(a, &QAction::triggered, &grid_, [this, c](bool on) { grid_.setColumnVisible(c, on); });
@@ -174,8 +176,10 @@ void OverviewPage::buildPopup()
     fonts->setObjectName(QStringLiteral("PismoProTiskoveSestavy1"));
     fontL1_ = fonts->addAction(QStringLiteral("L1"));
     fontL1_->setObjectName(QStringLiteral("PismoL1"));
+    fontL1_->setProperty("tesmoliComputedText", true);
     fontL2_ = fonts->addAction(QStringLiteral("L2"));
     fontL2_->setObjectName(QStringLiteral("PismoL2"));
+    fontL2_->setProperty("tesmoliComputedText", true);
     connect(fontL1_, &QAction::triggered, this, [this] { emit gridFontRequested(4); });
     connect(fontL2_, &QAction::triggered, this, [this] { emit gridFontRequested(5); });
     exportAction_ = popup_->addAction(QStringLiteral("Export..."));
@@ -237,6 +241,12 @@ void OverviewPage::applyEditorFonts()
 
 void OverviewPage::scrollToEnd()
 {
+    // The end of the selection, not of the rows read so far: a new record is last.
+    if (!grid_.model()->allFetched()) {
+        QString error;
+        if (!grid_.model()->fetchAll(&error))
+            grid_.dialogs().warning(error);
+    }
     view_->scrollToBottom();
 }
 

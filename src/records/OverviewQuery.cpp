@@ -7,9 +7,6 @@
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 
-#include <cmath>
-#include <cstring>
-#include <limits>
 
 OverviewFilter OverviewFilter::fromSettings(const Settings& s)
 {
@@ -63,6 +60,13 @@ void OverviewRow::setText(int field, const QString& text)
         decoded.resize(std::max(size_t(slot_) + 1, texts_->slotCount));
     decoded[size_t(slot_)] = text;
     decodedMask_ |= 1u << field;
+}
+
+void OverviewData::fetch(int wanted)
+{
+    if (complete() || !texts)
+        return;
+    pager->fetch(*texts, rows, wanted);
 }
 
 namespace OverviewQuery {
@@ -125,32 +129,10 @@ int maximumOf(TSLDatabase& db, const QString& column, const QString& alias, cons
     return int(ds.FieldByName(alias).AsIntegerOr(0));
 }
 
-int intCell(const TSLDataSet& ds, int row, int column, int fallback)
-{
-    if (column < 0 || ds.isNull(row, column))
-        return fallback;
-    int length = 0;
-    const char* p = ds.data(row, column, &length);
-    // Stored numbers are plain decimals; anything else gives the fallback.
-    int i = 0;
-    bool negative = false;
-    if (i < length && (p[i] == '-' || p[i] == '+'))
-        negative = p[i++] == '-';
-    if (i >= length || length - i > 9)
-        return fallback;
-    int v = 0;
-    for (; i < length; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return fallback;
-        v = v * 10 + (p[i] - '0');
-    }
-    return negative ? -v : v;
-}
-
 } // namespace
 
 OverviewData run(TSLDatabase& db, const PairEncoding& pair, const Choice& selection, const OverviewFilter& filter,
-                 const std::function<void()>& progress)
+                 const std::function<void()>& progress, int firstRows)
 {
     const QString good = rightCounter(selection.user, selection.direction);
     const QString bad = wrongCounter(selection.user, selection.direction);
@@ -160,117 +142,23 @@ OverviewData run(TSLDatabase& db, const PairEncoding& pair, const Choice& select
     scope.table = pair.table;
     SqlClause base = scopeClause(scope);
     base += filterConditions(filter, good, bad);
-    const SqlClause limit = limitClause(filter);
     SqlClause limited = base;
-    limited += limit;
+    limited += limitClause(filter);
 
     OverviewData out;
-    // Without a limit the rows read below are exactly the rows the two maxima
-    // range over, so the maxima come from them instead of two more scans.
-    if (filter.limit) {
-        out.maxGood = maximumOf(db, good, QStringLiteral("MG"), limited);
-        out.maxBad = maximumOf(db, bad, QStringLiteral("MB"), limited);
-    }
-    if (progress) {
+    // The maxima range over every matching record, read or not yet read.
+    out.maxGood = maximumOf(db, good, QStringLiteral("MG"), limited);
+    if (progress)
         progress();
+    out.maxBad = maximumOf(db, bad, QStringLiteral("MB"), limited);
+    if (progress)
         progress();
-    }
 
-    TSLDataSet ds(&db);
-    // The columns the grid shows; the other columns of the record are not read.
-    const QString columns =
-        QStringLiteral("SELECT Id, L1, L2, Lesson, Typeq, markerq, baseq, q1, q2, q3, basew, q4, q5, ") + good +
-        QStringLiteral(", ") + bad + QLatin1Char(' ');
-    SqlClause rows{columns + base.text + QStringLiteral(" ORDER BY ID"), base.params};
-    rows += limit;
-    ds.setSQL(rows.text, rows.params);
-    ds.Open();
-
-    const int cId = ds.FieldIndex(QStringLiteral("Id"));
-    const int cLesson = ds.FieldIndex(QStringLiteral("Lesson"));
-    const int cTypeq = ds.FieldIndex(QStringLiteral("Typeq"));
-    const int cMarker = ds.FieldIndex(QStringLiteral("markerq"));
-    const int cGood = ds.FieldIndex(good);
-    const int cBad = ds.FieldIndex(bad);
-    static const char* const textColumns[RecordTextCount] = {"L1", "L2",    "baseq", "q1", "q2",
-                                                             "q3", "basew", "q4",    "q5"};
-    std::array<int, RecordTextCount> cText{};
-    for (int t = 0; t < RecordTextCount; ++t)
-        cText[size_t(t)] = ds.FieldIndex(QLatin1String(textColumns[t]));
-
-    const int count = ds.RecordCount();
-    int planned = count;
-    if (filter.limit && filter.limitN < planned)
-        planned = filter.limitN;
-    const int step = std::max(1, int(std::lround(planned / 98.0)));
-
-    // One block for the texts of every row: the sum of the stored lengths.
-    constexpr int kNoValue = std::numeric_limits<int>::min();
-    int maxGood = kNoValue, maxBad = kNoValue;
-    qsizetype total = 0;
-    for (int r = 0; r < count; ++r) {
-        if (!filter.limit) {
-            // As MAX() does: nulls are skipped, and no value at all gives 0.
-            const int g = intCell(ds, r, cGood, kNoValue);
-            const int b = intCell(ds, r, cBad, kNoValue);
-            if (g != kNoValue)
-                maxGood = std::max(maxGood, g);
-            if (b != kNoValue)
-                maxBad = std::max(maxBad, b);
-        }
-        for (int t = 0; t < RecordTextCount; ++t) {
-            int length = 0;
-            if (cText[size_t(t)] >= 0)
-                ds.data(r, cText[size_t(t)], &length);
-            total += length;
-        }
-    }
-    if (!filter.limit) {
-        out.maxGood = maxGood == kNoValue ? 0 : maxGood;
-        out.maxBad = maxBad == kNoValue ? 0 : maxBad;
-    }
     out.texts = std::make_unique<OverviewTexts>();
-    OverviewTexts& texts = *out.texts;
-    texts.l1Unicode = pair.l1Unicode;
-    texts.l2Unicode = pair.l2Unicode;
-    texts.bytes.resize(total);
-    char* next = texts.bytes.data();
-
-    out.rows.reserve(size_t(count));
-    for (int r = 0; r < count; ++r) {
-        if (progress && r % step == 0)
-            progress();
-        int length = 0;
-        if (cText[TextL1] < 0 || ds.isNull(r, cText[TextL1]))
-            continue;
-        ds.data(r, cText[TextL1], &length);
-        if (length == 0)
-            continue;
-        OverviewRow row;
-        row.texts_ = &texts;
-        row.slot_ = int(out.rows.size());
-        row.begin_ = next - texts.bytes.constData();
-        row.id = intCell(ds, r, cId, 0);
-        row.lesson = intCell(ds, r, cLesson, 0);
-        row.typeq = intCell(ds, r, cTypeq, 0);
-        const int marker = intCell(ds, r, cMarker, -1);
-        row.marker = (marker == 0 || marker == 1) ? marker : -1;
-        row.good = intCell(ds, r, cGood, 0);
-        row.bad = intCell(ds, r, cBad, 0);
-        quint32 end = 0;
-        for (int t = 0; t < RecordTextCount; ++t) {
-            const int c = cText[size_t(t)];
-            if (c >= 0 && !ds.isNull(r, c)) {
-                const char* p = ds.data(r, c, &length);
-                std::memcpy(next, p, size_t(length));
-                next += length;
-                end += quint32(length);
-            }
-            row.ends_[size_t(t)] = end;
-        }
-        out.rows.push_back(row);
-    }
-    texts.slotCount = out.rows.size();
+    out.texts->l1Unicode = pair.l1Unicode;
+    out.texts->l2Unicode = pair.l2Unicode;
+    out.pager = std::make_unique<OverviewPager>(db, base, good, bad, filter.limit, filter.limitN);
+    out.fetch(firstRows);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OverviewPager.h"
 #include "core/Selection.h"
 
 #include <QByteArrayView>
@@ -20,13 +21,6 @@ struct OverviewFilter {
     static OverviewFilter fromSettings(const Settings& settings);
 };
 
-struct OverviewData;
-struct PairEncoding;
-namespace OverviewQuery {
-OverviewData run(TSLDatabase& db, const PairEncoding& pair, const Choice& selection, const OverviewFilter& filter,
-                 const std::function<void()>& progress);
-}
-
 // Which texts of a record are stored character-reference encoded.
 struct PairEncoding {
     QString table;
@@ -42,7 +36,7 @@ enum RecordText { TextL1, TextL2, TextBaseq, TextQ1, TextQ2, TextQ3, TextBasew, 
 struct OverviewTexts {
     QByteArray bytes;
     bool l1Unicode = false, l2Unicode = false;
-    size_t slotCount = 0; // rows of the rebuild
+    size_t slotCount = 0; // rows of the rebuild read so far
     // decoded[field][slot]; a field's list is sized when its first text is decoded.
     std::array<std::vector<QString>, RecordTextCount> decoded;
 };
@@ -63,8 +57,7 @@ struct OverviewRow {
     QByteArrayView storedBytes(int field) const;
 
 private:
-    friend OverviewData OverviewQuery::run(TSLDatabase&, const PairEncoding&, const Choice&, const OverviewFilter&,
-                                           const std::function<void()>&);
+    friend class OverviewPager;
     OverviewTexts* texts_ = nullptr;
     int slot_ = 0;        // the row's place in the rebuild, which sorting does not change
     qsizetype begin_ = 0; // the first text's bytes in texts_->bytes
@@ -77,9 +70,17 @@ private:
 struct OverviewData {
     int maxGood = 0; // MG
     int maxBad = 0;  // MB
+    // The rows read so far, in ID order until they are sorted.
     std::vector<OverviewRow> rows;
     // The rows point into it, so the data moves but is not copied.
     std::unique_ptr<OverviewTexts> texts;
+    // Reads the rows not read yet; none when the rebuild read nothing.
+    std::unique_ptr<OverviewPager> pager;
+
+    bool complete() const { return !pager || pager->atEnd(); }
+    // Appends the next rows: at least `wanted` listed ones, or all that are left
+    // when wanted < 0. Throws TSLError.
+    void fetch(int wanted);
 };
 
 namespace OverviewQuery {
@@ -95,10 +96,14 @@ SqlClause limitClause(const OverviewFilter& filter);
 // A stored text of a side as the grid shows it: decoded when the side is encoded.
 QString displayText(const char* bytes, int length, bool unicodeSide);
 
-// Runs the two maximum queries and the row query; rows with an empty L1 are
-// left out. progress(step) is called after each set-up query and about 98
-// times over the rows.
+// Rows read by a rebuild before the grid asks for more.
+constexpr int kPageRows = 1000;
+
+// Runs the two maximum queries and reads the first `firstRows` listed rows of
+// the row query (all of them when firstRows < 0); the data's pager reads the
+// rest on demand. Rows with an empty L1 are left out. progress() is called
+// after each maximum query.
 OverviewData run(TSLDatabase& db, const PairEncoding& pair, const Choice& selection, const OverviewFilter& filter,
-                 const std::function<void()>& progress = {});
+                 const std::function<void()>& progress = {}, int firstRows = kPageRows);
 
 } // namespace OverviewQuery

@@ -153,13 +153,10 @@ QString RecordEditor::sideTextForDisplay(const QByteArray& stored, bool unicodeS
 int RecordEditor::gridRowOfLoaded() const
 {
     // The grid may have been sorted since the record was loaded.
-    const OverviewModel* model = grid_.model();
+    OverviewModel* model = grid_.model();
     if (edit10_ >= 0 && edit10_ < model->rowCount() && model->idAt(edit10_) == edit9_)
         return edit10_;
-    for (int r = 0; r < model->rowCount(); ++r)
-        if (model->idAt(r) == edit9_)
-            return r;
-    return -1;
+    return model->rowOfId(edit9_);
 }
 
 bool RecordEditor::save()

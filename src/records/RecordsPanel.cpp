@@ -135,7 +135,9 @@ RecordsPanel::RecordsPanel(RecordEditor& editor, OverviewGrid& grid, CounterRese
     layout->addWidget(newGroup_);
 
     auto* spacingRow = new QHBoxLayout;
-    spacingRow->addWidget(new QLabel(QStringLiteral("Řádkování"), this));
+    auto* spacingLabel = new QLabel(QStringLiteral("Řádkování"), this);
+    spacingLabel->setObjectName(QStringLiteral("LabelRowSpacing"));
+    spacingRow->addWidget(spacingLabel);
     rowSpacing_ = new QSpinBox(this);
     rowSpacing_->setObjectName(QStringLiteral("mxFlatFloatSpinEdit16"));
     rowSpacing_->setRange(4, 100);

@@ -1,0 +1,199 @@
+#include "OverviewPager.h"
+
+#include "OverviewQuery.h"
+#include "storage/SLDB.h"
+#include "storage/SLError.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace {
+
+// Result columns of the rows statement, in this order.
+enum Column { CId, CL1, CL2, CLesson, CTypeq, CMarker, CBaseq, CQ1, CQ2, CQ3, CBasew, CQ4, CQ5, CGood, CBad };
+constexpr int kTextColumn[RecordTextCount] = {CL1, CL2, CBaseq, CQ1, CQ2, CQ3, CBasew, CQ4, CQ5};
+
+void bindValue(sqlite3_stmt* stmt, int index, const SLValue& value)
+{
+    if (const auto* i = std::get_if<qint64>(&value.v))
+        sqlite3_bind_int64(stmt, index, *i);
+    else if (const auto* d = std::get_if<double>(&value.v))
+        sqlite3_bind_double(stmt, index, *d);
+    else if (const auto* b = std::get_if<QByteArray>(&value.v))
+        sqlite3_bind_text(stmt, index, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_null(stmt, index);
+}
+
+// Stored numbers are plain decimals; anything else (null, fractions, more than
+// nine digits) gives the fallback, as the grid has always read them.
+int intValue(sqlite3_value* value, int fallback)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL: return fallback;
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_value_int64(value);
+        return (v > 999999999 || v < -999999999) ? fallback : int(v);
+    }
+    default: break;
+    }
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const int length = sqlite3_value_bytes(value);
+    int i = 0;
+    bool negative = false;
+    if (i < length && (p[i] == '-' || p[i] == '+'))
+        negative = p[i++] == '-';
+    if (i >= length || length - i > 9)
+        return fallback;
+    int v = 0;
+    for (; i < length; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return fallback;
+        v = v * 10 + (p[i] - '0');
+    }
+    return negative ? -v : v;
+}
+
+// Finalizes the statement however the page ends.
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+TSLError engineError(sqlite3* db, int rc)
+{
+    return TSLError(QStringLiteral("SQLite_Exec error.\r\n") + QString::number(rc) + QStringLiteral("\r\n") +
+                    QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+} // namespace
+
+OverviewPager::OverviewPager(TSLDatabase& db, const SqlClause& fromWhere, const QString& good, const QString& bad,
+                             bool limited, int limitN)
+    : db_(db),
+      select_(QStringLiteral("SELECT Id, L1, L2, Lesson, Typeq, markerq, baseq, q1, q2, q3, basew, q4, q5, ") + good +
+              QStringLiteral(", ") + bad + QLatin1Char(' ') + fromWhere.text),
+      params_(fromWhere.params),
+      limited_(limited),
+      limitLeft_(limited ? qint64(limitN) : -1)
+{
+    // A limit of 0 or below gives no rows at all, as LIMIT does.
+    if (limited_ && limitLeft_ <= 0)
+        atEnd_ = true;
+}
+
+OverviewPager::~OverviewPager()
+{
+    sqlite3_value_free(lastId_);
+}
+
+void OverviewPager::fetch(OverviewTexts& texts, std::vector<OverviewRow>& rows, int wanted)
+{
+    const size_t before = rows.size();
+    try {
+        while (!atEnd_ && (wanted < 0 || rows.size() - before < size_t(wanted))) {
+            qint64 count = wanted < 0 ? -1 : qint64(wanted) - qint64(rows.size() - before);
+            if (limited_ && (count < 0 || count > limitLeft_))
+                count = limitLeft_;
+            const qint64 returned = readPage(texts, rows, count);
+            if (limited_)
+                limitLeft_ -= returned;
+            if (count < 0 || returned < count || (limited_ && limitLeft_ <= 0))
+                atEnd_ = true;
+        }
+    } catch (const TSLError& e) {
+        atEnd_ = true;
+        error_ = e.message();
+        throw;
+    } catch (...) {
+        atEnd_ = true;
+        error_ = QStringLiteral("SQLite_Exec error.");
+        throw;
+    }
+}
+
+qint64 OverviewPager::readPage(OverviewTexts& texts, std::vector<OverviewRow>& rows, qint64 count)
+{
+    sqlite3* handle = db_.handle();
+    if (!handle)
+        throw TSLError(QStringLiteral("Database should be opened."));
+    QString sql = select_;
+    if (lastIdKind_ != LastId::None)
+        sql += QStringLiteral(" AND Id>?");
+    sql += QStringLiteral(" ORDER BY ID LIMIT ?");
+    const QByteArray utf8 = sql.toUtf8();
+    Statement s;
+    int rc = sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &s.stmt, nullptr);
+    if (rc != SQLITE_OK)
+        throw engineError(handle, rc);
+    int index = 1;
+    for (const SLValue& v : params_)
+        bindValue(s.stmt, index++, v);
+    if (lastIdKind_ == LastId::Integer)
+        sqlite3_bind_int64(s.stmt, index++, lastIntId_);
+    else if (lastIdKind_ == LastId::Value)
+        sqlite3_bind_value(s.stmt, index++, lastId_);
+    sqlite3_bind_int64(s.stmt, index, count);
+
+    qint64 returned = 0;
+    sqlite3_value* v[CBad + 1];
+    const char* text[RecordTextCount];
+    int length[RecordTextCount];
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        ++returned;
+        // The values are read on this thread only, while the row is current,
+        // which is all the unprotected values of a column need.
+        for (int c = 0; c <= CBad; ++c)
+            v[c] = sqlite3_column_value(s.stmt, c);
+        if (sqlite3_value_type(v[CId]) == SQLITE_INTEGER) {
+            lastIntId_ = sqlite3_value_int64(v[CId]);
+            lastIdKind_ = LastId::Integer;
+        } else {
+            sqlite3_value_free(lastId_);
+            lastId_ = sqlite3_value_dup(v[CId]);
+            if (!lastId_)
+                throw TSLError(QStringLiteral("SQLite_Exec error.\r\n7\r\nout of memory"));
+            lastIdKind_ = LastId::Value;
+        }
+        qsizetype total = 0;
+        for (int t = 0; t < RecordTextCount; ++t) {
+            sqlite3_value* value = v[kTextColumn[t]];
+            text[t] = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            length[t] = text[t] ? sqlite3_value_bytes(value) : 0;
+            total += length[t];
+        }
+        if (length[TextL1] == 0)
+            continue;
+
+        OverviewRow row;
+        row.texts_ = &texts;
+        row.slot_ = int(texts.slotCount++);
+        row.begin_ = texts.bytes.size();
+        row.id = intValue(v[CId], 0);
+        row.lesson = intValue(v[CLesson], 0);
+        row.typeq = intValue(v[CTypeq], 0);
+        const int marker = intValue(v[CMarker], -1);
+        row.marker = (marker == 0 || marker == 1) ? marker : -1;
+        row.good = intValue(v[CGood], 0);
+        row.bad = intValue(v[CBad], 0);
+        // One resize a row, growing the block geometrically.
+        const qsizetype needed = row.begin_ + total;
+        if (texts.bytes.capacity() < needed)
+            texts.bytes.reserve(std::max(needed, 2 * texts.bytes.capacity()));
+        texts.bytes.resize(needed);
+        char* out = texts.bytes.data() + row.begin_;
+        quint32 end = 0;
+        for (int t = 0; t < RecordTextCount; ++t) {
+            if (length[t] > 0) {
+                std::memcpy(out + end, text[t], size_t(length[t]));
+                end += quint32(length[t]);
+            }
+            row.ends_[size_t(t)] = end;
+        }
+        rows.push_back(row);
+    }
+    if (rc != SQLITE_DONE)
+        throw engineError(handle, rc);
+    return returned;
+}
