@@ -54,6 +54,7 @@ void TForm1::buildMenus()
         }
         QAction* a = parentMenu->addAction(e.czech);
         a->setObjectName(e.name);
+        a->setProperty("tesmoliComputedText", e.computed);
         a->setCheckable(e.checkable);
         a->setVisible(!e.hidden);
         if (!e.group.isEmpty()) {
@@ -108,6 +109,7 @@ void TForm1::buildToolBar()
     bar->addWidget(label);
     ComboBox1 = new QComboBox(bar);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setProperty("tesmoliComputedText", true); // the pairs' names
     ComboBox1->setMinimumContentsLength(24);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     bar->addWidget(ComboBox1);
@@ -123,6 +125,7 @@ void TForm1::buildStatusBar()
     for (int n = 0; n < 14; ++n) {
         auto* l = new QLabel(bar);
         l->setObjectName(QStringLiteral("StatusPanel%1").arg(n));
+        l->setProperty("tesmoliComputedText", true); // the drill's state and numbers
         l->setFrameShape(QFrame::StyledPanel);
         l->setContentsMargins(4, 0, 4, 0);
         if (widths[n] > 0) {
@@ -222,6 +225,7 @@ void TForm1::buildPanels()
     layout->addWidget(pairLabel);
     CHANGE_LANGUAGE_LISTBOX = new QListWidget(selection);
     CHANGE_LANGUAGE_LISTBOX->setObjectName(QStringLiteral("CHANGE_LANGUAGE_LISTBOX"));
+    CHANGE_LANGUAGE_LISTBOX->setProperty("tesmoliComputedText", true); // the pairs' names
     CHANGE_LANGUAGE_LISTBOX->setMaximumHeight(110);
     layout->addWidget(CHANGE_LANGUAGE_LISTBOX);
     NxHeaderPanel1 = new QLabel(selection);

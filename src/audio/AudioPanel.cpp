@@ -53,6 +53,7 @@ AudioPanel::AudioPanel(AudioCommands& commands, QWidget* parent) : QWidget(paren
 
         allowPlay_[i] = new QCheckBox(slot);
         allowPlay_[i]->setObjectName(QStringLiteral("AUDIO_ALLOWPLAY_") + slot);
+        allowPlay_[i]->setProperty("tesmoliComputedText", true); // the clip slot's code, the same in every language
         allowPlay_[i]->setToolTip(u(kAllowPlayHint[i]));
         play_[i] = new QPushButton(QStringLiteral("▶"));
         play_[i]->setObjectName(QStringLiteral("AUDIO_PLAY_") + slot);
@@ -117,6 +118,7 @@ AudioSourcePanel::AudioSourcePanel(AudioCommands& commands, QWidget* parent) : Q
     dvd_->setObjectName(QStringLiteral("BTN_AUDIO_FROM_DVD"));
     drive_ = new QComboBox(this);
     drive_->setObjectName(QStringLiteral("mxFlatDriveComboBox1"));
+    drive_->setProperty("tesmoliComputedText", true); // the machine's drives
     for (const AudioDrive& d : availableAudioDrives())
         drive_->addItem(QString(d.letter) + QStringLiteral(": ") + d.root, QString(d.letter));
     l->addWidget(disk_);

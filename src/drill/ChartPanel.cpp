@@ -53,15 +53,22 @@ TLessonChartView::TLessonChartView(QWidget* parent)
     axisY_->setVisible(false);
 
     menu_->setObjectName(QStringLiteral("PopupMenu3"));
-    menu_->addAction(QStringLiteral("Kopírovat diagram: Bitmapa"), this, &TLessonChartView::copyBitmap);
-    menu_->addAction(QStringLiteral("Kopírovat diagram: Metasoubor"), this,
-                     [this] { emit copyMetafileRequested(false); });
-    menu_->addAction(QStringLiteral("Kopírovat diagram: Rozšířený metasoubor"), this,
-                     [this] { emit copyMetafileRequested(true); });
+    menu_->addAction(QStringLiteral("Kopírovat diagram: Bitmapa"), this, &TLessonChartView::copyBitmap)
+        ->setObjectName(QStringLiteral("Kopirovatdiagrambitmapa1"));
+    menu_
+        ->addAction(QStringLiteral("Kopírovat diagram: Metasoubor"), this,
+                    [this] { emit copyMetafileRequested(false); })
+        ->setObjectName(QStringLiteral("Kopirovatdiagrammetasoubor1"));
+    menu_
+        ->addAction(QStringLiteral("Kopírovat diagram: Rozšířený metasoubor"), this,
+                    [this] { emit copyMetafileRequested(true); })
+        ->setObjectName(QStringLiteral("Kopirovatdiagramrozsirenymetasoubor1"));
     menu_->addSeparator();
-    menu_->addAction(QStringLiteral("Tisk diagramu / předloha tisku..."), this,
-                     &TLessonChartView::printPreviewRequested);
-    menu_->addAction(QStringLiteral("Uložit diagram jako..."), this, &TLessonChartView::saveAsRequested);
+    menu_
+        ->addAction(QStringLiteral("Tisk diagramu / předloha tisku..."), this, &TLessonChartView::printPreviewRequested)
+        ->setObjectName(QStringLiteral("Tiskdiagramu1"));
+    menu_->addAction(QStringLiteral("Uložit diagram jako..."), this, &TLessonChartView::saveAsRequested)
+        ->setObjectName(QStringLiteral("Ulozitdiagramjako1"));
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { menu_->popup(view_->mapToGlobal(at)); });

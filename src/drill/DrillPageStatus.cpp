@@ -20,10 +20,17 @@ TDrillStatusPanel::TDrillStatusPanel(TestCycle& cycle, RunState& run, QWidget* p
     for (int i = 0; i < 3; ++i) {
         labels_[size_t(i)] = new QLabel(this);
         labels_[size_t(i)]->setObjectName(QLatin1String(names[i]));
+        // They repeat the status bar's user, topic and direction.
+        labels_[size_t(i)]->setProperty("tesmoliComputedText", true);
     }
-    form->addRow(QStringLiteral("Uživatel:"), labels_[0]);
-    form->addRow(QStringLiteral("Směr:"), labels_[2]);
-    form->addRow(QStringLiteral("Téma:"), labels_[1]);
+    auto caption = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    form->addRow(caption("LabelUser", QStringLiteral("Uživatel:")), labels_[0]);
+    form->addRow(caption("LabelDirection", QStringLiteral("Směr:")), labels_[2]);
+    form->addRow(caption("LabelTopic", QStringLiteral("Téma:")), labels_[1]);
 
     SPIN_CURRENT_ID = new QSpinBox(this);
     SPIN_CURRENT_ID->setObjectName(QStringLiteral("SPIN_CURRENT_ID"));
@@ -31,13 +38,13 @@ TDrillStatusPanel::TDrillStatusPanel(TestCycle& cycle, RunState& run, QWidget* p
     SPIN_CURRENT_ID->setReadOnly(true);
     SPIN_CURRENT_ID->setButtonSymbols(QAbstractSpinBox::NoButtons);
     SPIN_CURRENT_ID->setValue(run.currentRecordId());
-    form->addRow(QStringLiteral("ID záznamu:"), SPIN_CURRENT_ID);
+    form->addRow(caption("LabelRecordId", QStringLiteral("ID záznamu:")), SPIN_CURRENT_ID);
     connect(&run, &RunState::currentRecordIdChanged, SPIN_CURRENT_ID, &QSpinBox::setValue);
 
     for (int u = 0; u < 2; ++u) {
         clocks_[size_t(u)] = new TClockWidget(this);
         clocks_[size_t(u)]->setObjectName(QStringLiteral("VrClock%1").arg(u + 1));
-        clockLabels_[size_t(u)] = new QLabel(QStringLiteral("Čas %1:").arg(u + 1), this);
+        clockLabels_[size_t(u)] = caption(u == 0 ? "LabelClock1" : "LabelClock2", QStringLiteral("Čas %1:").arg(u + 1));
         form->addRow(clockLabels_[size_t(u)], clocks_[size_t(u)]);
     }
     for (int u = 0; u < 2; ++u) {

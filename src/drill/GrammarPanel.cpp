@@ -21,6 +21,7 @@ TGrammarTable::TGrammarTable(QWidget* parent) : QWidget(parent), panel_(new TGra
             auto* label = new QLabel(panel_);
             label->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(prefixes[column])).arg(row + 1));
             label->setTextFormat(Qt::PlainText);
+            label->setProperty("tesmoliComputedText", true); // forms built from the record
             if (column == 0) {
                 QFont f = label->font();
                 f.setItalic(true);
@@ -63,6 +64,7 @@ void TGrammarTable::null_captions()
 TGrammarSupplement::TGrammarSupplement(QWidget* parent)
     : QGroupBox(QStringLiteral(" Gramatika / doplněk"), parent), panel_(new TGradientPanel(this))
 {
+    setObjectName(QStringLiteral("GroupBoxGrammar"));
     panel_->setObjectName(QStringLiteral("fgrammarP"));
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(panel_);
@@ -72,6 +74,7 @@ TGrammarSupplement::TGrammarSupplement(QWidget* parent)
         auto* label = new QLabel(panel_);
         label->setObjectName(QStringLiteral("fgP%1").arg(i + 1));
         label->setTextFormat(Qt::PlainText);
+        label->setProperty("tesmoliComputedText", true); // forms built from the record
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         if (pixels[i] > 0) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -69,19 +70,26 @@ TColorsPanel::TColorsPanel(Settings& settings, QWidget* parent)
 {
     setObjectName(QStringLiteral("XColorsContent"));
     auto* layout = new QVBoxLayout(this);
+    auto caption = [](const char* name, const QString& text, QWidget* parent) {
+        auto* l = new QLabel(text, parent);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
     auto* bg = new QGroupBox(QStringLiteral("Background color"), this);
+    bg->setObjectName(QStringLiteral("GroupBackgroundColor"));
     auto* bgForm = new QFormLayout(bg);
     mxFlatColorComboBox1 = makePicker(QStringLiteral("mxFlatColorComboBox1"), bg);
-    bgForm->addRow(QStringLiteral("Barva pozadí:"), mxFlatColorComboBox1);
+    bgForm->addRow(caption("LabelBackgroundColor", QStringLiteral("Barva pozadí:"), bg), mxFlatColorComboBox1);
     auto* gr = new QGroupBox(QStringLiteral("Gradient"), this);
+    gr->setObjectName(QStringLiteral("GroupGradient"));
     auto* grForm = new QFormLayout(gr);
     mxFlatCheckBox13 = new QCheckBox(gr);
     mxFlatCheckBox13->setObjectName(QStringLiteral("mxFlatCheckBox13"));
     mxFlatColorComboBox3 = makePicker(QStringLiteral("mxFlatColorComboBox3"), gr);
     mxFlatColorComboBox2 = makePicker(QStringLiteral("mxFlatColorComboBox2"), gr);
-    grForm->addRow(QStringLiteral("Gradient:"), mxFlatCheckBox13);
-    grForm->addRow(QStringLiteral("Barva začátku:"), mxFlatColorComboBox3);
-    grForm->addRow(QStringLiteral("Barva konce:"), mxFlatColorComboBox2);
+    grForm->addRow(caption("LabelGradient", QStringLiteral("Gradient:"), gr), mxFlatCheckBox13);
+    grForm->addRow(caption("LabelGradientStart", QStringLiteral("Barva začátku:"), gr), mxFlatColorComboBox3);
+    grForm->addRow(caption("LabelGradientEnd", QStringLiteral("Barva konce:"), gr), mxFlatColorComboBox2);
     layout->addWidget(bg);
     layout->addWidget(gr);
     layout->addStretch();

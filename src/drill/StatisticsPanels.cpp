@@ -32,6 +32,7 @@ TStatisticsPage::TStatisticsPage(const Statistics& statistics, QWidget* parent)
         holderLayout->setContentsMargins(0, 0, 0, 0);
         auto* box = new QGroupBox(holder);
         box->setObjectName(QStringLiteral("mxFlatPanel%1").arg(11 + user));
+        box->setProperty("tesmoliComputedText", true); // the user's name
         holderLayout->addWidget(box);
         users_[size_t(user)] = box;
 
@@ -42,6 +43,7 @@ TStatisticsPage::TStatisticsPage(const Statistics& statistics, QWidget* parent)
         grid->addWidget(clock, 0, 0, 1, 2, Qt::AlignHCenter);
         for (int d = 0; d < 2; ++d) {
             auto* caption = new QLabel(box);
+            caption->setProperty("tesmoliComputedText", true); // the direction from the pair's short names
             caption->setAlignment(Qt::AlignCenter);
             caption->setFrameShape(QFrame::StyledPanel);
             directionCaptions_[size_t(user * 2 + d)] = caption;
@@ -133,13 +135,19 @@ TStatisticsCounts::TStatisticsCounts(const Statistics& statistics, QWidget* pare
     layout->setContentsMargins(0, 0, 0, 0);
     const char* const captions[3] = {"Celkem:", "1x správě:", "Splněno:"};
     const char* const titles[2] = {"Count in test", "Count in language"};
+    const char* const groupNames[2] = {"GroupCountInTest", "GroupCountInLanguage"};
+    const char* const captionNames[2][3] = {{"LabelTestTotal", "LabelTestRightOnce", "LabelTestFulfilled"},
+                                            {"LabelPairTotal", "LabelPairRightOnce", "LabelPairFulfilled"}};
     for (int g = 0; g < 2; ++g) {
         auto* box = new QGroupBox(QString::fromUtf8(titles[g]), this);
+        box->setObjectName(QLatin1String(groupNames[g]));
         auto* form = new QFormLayout(box);
         for (int i = 0; i < 3; ++i) {
             auto* value = new QLabel(box);
             value->setObjectName(QStringLiteral("xQ%1").arg(8 + g * 3 + i));
-            form->addRow(QString::fromUtf8(captions[i]), value);
+            auto* caption = new QLabel(QString::fromUtf8(captions[i]), box);
+            caption->setObjectName(QLatin1String(captionNames[g][i]));
+            form->addRow(caption, value);
             values_[size_t(g * 3 + i)] = value;
         }
         layout->addWidget(box);

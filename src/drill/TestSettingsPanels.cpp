@@ -28,6 +28,14 @@ QRadioButton* radio(const char* name, const QString& caption, QWidget* parent)
     return b;
 }
 
+// Row captions carry a name, so the program language reaches them.
+QLabel* caption(const char* name, const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
 QSpinBox* spin(const char* name, int min, int max, QWidget* parent)
 {
     auto* s = new QSpinBox(parent);
@@ -86,6 +94,7 @@ TSelectionPanel::TSelectionPanel(TestSettings& settings, const ActivePair& pair,
     const char* editNames[] = {"Edit6", "Edit7"};
     for (int u = 0; u < 2; ++u) {
         userRadios_[size_t(u)] = radio(radioNames[u], QString(), user);
+        userRadios_[size_t(u)]->setProperty("tesmoliComputedText", true); // the user's name
         userRadios_[size_t(u)]->installEventFilter(this);
         auto* edit = new QLineEdit(user);
         edit->setObjectName(QLatin1String(editNames[u]));
@@ -117,6 +126,9 @@ TSelectionPanel::TSelectionPanel(TestSettings& settings, const ActivePair& pair,
     auto* dirLayout = new QVBoxLayout(dir);
     BTN_LP = radio("BTN_LP", QStringLiteral("L-P"), dir);
     BTN_PL = radio("BTN_PL", QStringLiteral("P-L"), dir);
+    // Captions from the pair's short names.
+    BTN_LP->setProperty("tesmoliComputedText", true);
+    BTN_PL->setProperty("tesmoliComputedText", true);
     dirLayout->addWidget(BTN_LP);
     dirLayout->addWidget(BTN_PL);
     connect(BTN_LP, &QRadioButton::clicked, this, [this] { s_.chooseDirection(0); });
@@ -131,8 +143,10 @@ TSelectionPanel::TSelectionPanel(TestSettings& settings, const ActivePair& pair,
     SPIN_TIME_FOR_READ_ANSWER = spin("SPIN_TIME_FOR_READ_ANSWER", 1, 60, limits);
     limitsLayout->addRow(BTN_NOLIMIT);
     limitsLayout->addRow(BTN_LIMIT);
-    limitsLayout->addRow(QStringLiteral("Čas pro odpověď:"), SPIN_TIME_FOR_ANSWER);
-    limitsLayout->addRow(QStringLiteral("Čas pro přečtení odpovědi:"), SPIN_TIME_FOR_READ_ANSWER);
+    limitsLayout->addRow(caption("LabelTimeForAnswer", QStringLiteral("Čas pro odpověď:"), limits),
+                         SPIN_TIME_FOR_ANSWER);
+    limitsLayout->addRow(caption("LabelTimeForReadAnswer", QStringLiteral("Čas pro přečtení odpovědi:"), limits),
+                         SPIN_TIME_FOR_READ_ANSWER);
     connect(BTN_NOLIMIT, &QRadioButton::clicked, this, [this] { s_.chooseLimits(false); });
     connect(BTN_LIMIT, &QRadioButton::clicked, this, [this] { s_.chooseLimits(true); });
     connect(SPIN_TIME_FOR_ANSWER, &QSpinBox::valueChanged, &s_, &TestSettings::setAnswerTime);
@@ -328,15 +342,15 @@ TTestParametersPanel::TTestParametersPanel(TestSettings& settings, QWidget* pare
     auto* params = new QWidget;
     auto* paramsForm = new QFormLayout(params);
     SPIN_CYKL_COUNT = spin("SPIN_CYKL_COUNT", 2, 100000, params);
-    paramsForm->addRow(QStringLiteral("Počet v cyklu:"), SPIN_CYKL_COUNT);
+    paramsForm->addRow(caption("LabelCycleCount", QStringLiteral("Počet v cyklu:"), params), SPIN_CYKL_COUNT);
     flipWith(QStringLiteral("Test Parameters"), "FlipTestParameters", params, layout);
 
     auto* counts = new QWidget;
     auto* countsForm = new QFormLayout(counts);
     SPIN_MAX_RTEST = spin("SPIN_MAX_RTEST", 1, 500, counts);
     SPIN_MAX_BTEST = spin("SPIN_MAX_BTEST", 1, 5000, counts);
-    countsForm->addRow(QStringLiteral("Netestovat po správných:"), SPIN_MAX_RTEST);
-    countsForm->addRow(QStringLiteral("Netestovat po chybných:"), SPIN_MAX_BTEST);
+    countsForm->addRow(caption("LabelMaxRight", QStringLiteral("Netestovat po správných:"), counts), SPIN_MAX_RTEST);
+    countsForm->addRow(caption("LabelMaxWrong", QStringLiteral("Netestovat po chybných:"), counts), SPIN_MAX_BTEST);
     flipWith(QStringLiteral("Max Counts"), "FlipMaxCounts", counts, layout);
     layout->addStretch();
 

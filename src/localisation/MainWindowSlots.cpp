@@ -1,4 +1,5 @@
 #include "MainWindowSlots.h"
+#include "PanelSlots.h"
 
 namespace {
 
@@ -335,5 +336,6 @@ WindowSlotList mainWindowSlotList()
     };
     for (const auto& m : messages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
+    appendPanelSlots(list);
     return list;
 }

@@ -8,15 +8,19 @@
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 #include "storage/SLError.h"
+#include "widgets/FlipPanel.h"
+#include "widgets/RockerSwitch.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <algorithm>
 
 bool LanguageSettings::offered(int number) const
@@ -125,6 +129,8 @@ void setCaption(QObject* o, const QString& text)
 {
     if (auto* a = qobject_cast<QAction*>(o)) {
         a->setText(text);
+    } else if (auto* f = qobject_cast<TFlipPanel*>(o)) {
+        f->setTitle(text);
     } else if (auto* m = qobject_cast<QMenu*>(o)) {
         m->setTitle(text);
     } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
@@ -157,6 +163,42 @@ void setHint(QObject* o, QString text)
         w->setToolTip(text);
 }
 
+// Parts of a control beside its caption and hint: "name.on"/"name.off" the two
+// sides of a rocker switch, "name.header<N>" a column heading of a table,
+// "name.item<N>" an entry of a fixed list (a negative N counts from the end,
+// for a closing entry that stays last while entries are added before it).
+void setPart(QObject* o, const QString& part, const QString& text)
+{
+    if (auto* r = qobject_cast<TRockerSwitch*>(o)) {
+        if (part == QLatin1String("on"))
+            r->setTexts(r->offText(), text);
+        else if (part == QLatin1String("off"))
+            r->setTexts(text, r->onText());
+        return;
+    }
+    const auto indexAfter = [&part](QLatin1String prefix, bool* ok) {
+        *ok = part.startsWith(prefix);
+        return *ok ? part.mid(prefix.size()).toInt(ok) : 0;
+    };
+    bool ok = false;
+    if (auto* t = qobject_cast<QTableWidget*>(o)) {
+        const int column = indexAfter(QLatin1String("header"), &ok);
+        if (ok && column >= 0 && column < t->columnCount()) {
+            if (!t->horizontalHeaderItem(column))
+                t->setHorizontalHeaderItem(column, new QTableWidgetItem);
+            t->horizontalHeaderItem(column)->setText(text);
+        }
+        return;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(o)) {
+        int index = indexAfter(QLatin1String("item"), &ok);
+        if (index < 0)
+            index += c->count();
+        if (ok && index >= 0 && index < c->count())
+            c->setItemText(index, text);
+    }
+}
+
 } // namespace
 
 void applySlotTexts(QObject* root, const QHash<QString, QString>& texts)
@@ -179,6 +221,8 @@ void applySlotTexts(QObject* root, const QHash<QString, QString>& texts)
             setCaption(target, text);
         else if (key.mid(dot + 1) == QLatin1String("hint"))
             setHint(target, text);
+        else
+            setPart(target, key.mid(dot + 1), text);
     }
 }
 

@@ -5,12 +5,16 @@
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 #include "storage/SLError.h"
+#include "widgets/FlipPanel.h"
+#include "widgets/RockerSwitch.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QSet>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -117,6 +121,44 @@ TEST(ApplySlotTexts, CaptionsHintsAndTabsByObjectName)
     EXPECT_EQ(button->text(), QStringLiteral("Wrong"));
     EXPECT_EQ(button->toolTip(), QStringLiteral("Two\nlines"));
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Parameters"));
+}
+
+TEST(ApplySlotTexts, FlipTitlesRockerSidesTableHeadingsAndListEntries)
+{
+    QWidget root;
+    auto* flip = new TFlipPanel(QStringLiteral("User"), &root);
+    flip->setObjectName(QStringLiteral("FlipUser"));
+    auto* rocker = new TRockerSwitch(&root);
+    rocker->setObjectName(QStringLiteral("VrRocker1"));
+    rocker->setTexts(QStringLiteral("Stop"), QStringLiteral("Start"));
+    auto* grid = new QTableWidget(0, 2, &root);
+    grid->setObjectName(QStringLiteral("GridView1"));
+    grid->setHorizontalHeaderLabels({QStringLiteral("Lekce"), QStringLiteral("Celkem")});
+    auto* colours = new QComboBox(&root);
+    colours->setObjectName(QStringLiteral("Colours"));
+    colours->addItems({QStringLiteral("Bílá"), QStringLiteral("Černá"), QStringLiteral("Jiná…")});
+    // An entry added later sits before the closing one, which is addressed from the end.
+    colours->insertItem(2, QStringLiteral("#123456"));
+
+    applySlotTexts(&root, {{QStringLiteral("FlipUser"), QStringLiteral("Uživatel")},
+                           {QStringLiteral("VrRocker1.on"), QStringLiteral("Go")},
+                           {QStringLiteral("VrRocker1.off"), QStringLiteral("Halt")},
+                           {QStringLiteral("GridView1.header1"), QStringLiteral("Total")},
+                           {QStringLiteral("GridView1.header7"), QStringLiteral("no such column")},
+                           {QStringLiteral("Colours.item1"), QStringLiteral("Black")},
+                           {QStringLiteral("Colours.item-1"), QStringLiteral("Other…")},
+                           {QStringLiteral("Colours.item9"), QStringLiteral("no such entry")},
+                           {QStringLiteral("Colours.unknown"), QStringLiteral("ignored")}});
+    EXPECT_EQ(flip->title(), QStringLiteral("Uživatel"));
+    EXPECT_EQ(rocker->onText(), QStringLiteral("Go"));
+    EXPECT_EQ(rocker->offText(), QStringLiteral("Halt"));
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Lekce"));
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Total"));
+    EXPECT_EQ(grid->columnCount(), 2);
+    const QStringList entries = {colours->itemText(0), colours->itemText(1), colours->itemText(2),
+                                 colours->itemText(3)};
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Bílá"), QStringLiteral("Black"), QStringLiteral("#123456"),
+                                    QStringLiteral("Other…")}));
 }
 
 class ProgramLanguageTest : public ::testing::Test {
