@@ -3,6 +3,7 @@
 #include "SubsystemWiring.h"
 
 #include "drill/ChartPanel.h"
+#include "drill/QAPanelColors.h"
 #include "drill/GrammarPanel.h"
 #include "drill/StatisticsPanels.h"
 #include "records/OverviewGrid.h"
@@ -65,10 +66,10 @@ void SubsystemWiring::buildStatistics()
 void SubsystemWiring::applyPanelColours()
 {
     const Settings& s = w_.settings();
-    const QColor background = colourOf(s.PanelClr());
+    const QColor background = colorFromValue(s.PanelClr());
     const bool gradient = s.PanelClrG() == 1;
-    const QColor start = colourOf(s.PanelClrS());
-    const QColor end = colourOf(s.PanelClrE());
+    const QColor start = colorFromValue(s.PanelClrS());
+    const QColor end = colorFromValue(s.PanelClrE());
     statisticsPage_->setPanelColours(background, gradient, start, end);
     chartView_->setPanelColours(background, gradient, start, end);
     grammarTable_->setPanelColours(background, gradient, start, end);

@@ -32,10 +32,6 @@ SubsystemWiring::SubsystemWiring(TForm1& window, WindowDialogs dialogs, AudioDev
 
 SubsystemWiring::~SubsystemWiring() = default;
 
-QColor SubsystemWiring::colourOf(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 void SubsystemWiring::guarded(const std::function<void()>& work)
 {

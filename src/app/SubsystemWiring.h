@@ -62,9 +62,6 @@ public:
     TestSettings& testSettings() { return *testSettings_; }
     TestCycle& testCycle() { return *cycle_; }
 
-    // Stored colour values have red in the low byte, then green, then blue.
-    static QColor colourOf(int value);
-
 private:
     void buildStatistics();
     void buildRecords();

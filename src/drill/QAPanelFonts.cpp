@@ -1,5 +1,6 @@
 #include "QAPanelFonts.h"
 
+#include "core/FontSlotFont.h"
 #include "storage/CharRef.h"
 #include "storage/SLDB.h"
 
@@ -29,12 +30,7 @@ int fontSlotFor(FontTarget target, Direction direction)
 
 QFont fontFromSlot(const FontSlot& slot)
 {
-    QFont f(slot.face);
-    if (slot.size > 0)
-        f.setPointSize(slot.size);
-    f.setBold(slot.style == 2 || slot.style == 3);
-    f.setItalic(slot.style == 1 || slot.style == 3);
-    return f;
+    return toQFont(slot);
 }
 
 int fontStyleCode(const QFont& font)

@@ -210,6 +210,10 @@ void appendPanelSlots(WindowSlotList& list)
         {"mxFlatColorComboBox2.item14", "Kaštanová"},
         {"mxFlatColorComboBox2.item15", "Námořnická"},
         {"mxFlatColorComboBox2.item-1", "Jiná…"},
+        // Overview grid headings of the lesson, topic and marker columns.
+        {"x_GridLesson", "Lekce"},
+        {"x_GridTopic", "Téma"},
+        {"x_GridMarker", "Marker"},
     };
     for (const auto& s : texts)
         list.entries.append({QString::fromUtf8(s[0]), QString::fromUtf8(s[1]), 8});

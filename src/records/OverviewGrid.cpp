@@ -1,6 +1,7 @@
 #include "OverviewGrid.h"
 
 #include "core/ActivePair.h"
+#include "core/FontSlotFont.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "storage/CodePage.h"
@@ -35,16 +36,6 @@ OverviewGrid::OverviewGrid(TSLDatabase& db, Settings& settings, RunState& run, c
     connect(&model_, &OverviewModel::fetchFailed, this, [this](const QString& message) { dialogs_.warning(message); });
 }
 
-QFont OverviewGrid::toFont(const FontSlot& slot)
-{
-    QFont f(slot.face);
-    if (slot.size > 0)
-        f.setPointSize(slot.size);
-    f.setItalic(slot.style == 1 || slot.style == 3);
-    f.setBold(slot.style == 2 || slot.style == 3);
-    return f;
-}
-
 void OverviewGrid::applyHeaders()
 {
     const bool swapped = settings_.directionq() == 1;
@@ -56,9 +47,13 @@ void OverviewGrid::applyHeaders()
     model_.setHeaderText(ColWrongBar, dialogs_.text(QStringLiteral("x_BB")));
     model_.setHeaderText(ColRight, dialogs_.text(QStringLiteral("x_POK")));
     model_.setHeaderText(ColWrong, dialogs_.text(QStringLiteral("x_PER")));
-    static const char* const fixed[] = {"ID", "A", "A1", "A2", "A3", "B", "B1", "B2", "Lesson", "Topic", "Marker"};
-    for (int c = ColId; c <= ColMarker; ++c)
-        model_.setHeaderText(c, QLatin1String(fixed[c - ColId]));
+    // The column codes read the same in every language.
+    static const char* const codes[] = {"ID", "A", "A1", "A2", "A3", "B", "B1", "B2"};
+    for (int c = ColId; c <= ColB2; ++c)
+        model_.setHeaderText(c, QLatin1String(codes[c - ColId]));
+    model_.setHeaderText(ColLesson, dialogs_.text(QStringLiteral("x_GridLesson")));
+    model_.setHeaderText(ColTopic, dialogs_.text(QStringLiteral("x_GridTopic")));
+    model_.setHeaderText(ColMarker, dialogs_.text(QStringLiteral("x_GridMarker")));
     emit languageCaptionsChanged(first, second);
 }
 
@@ -68,8 +63,8 @@ void OverviewGrid::applyFontsAndDirection()
     for (int slot = 4; slot <= 7; ++slot)
         fonts_[size_t(slot - 4)] = row.table.isEmpty() ? pair_.font(slot) : row.font(slot);
     const bool swapped = settings_.directionq() == 1;
-    const QFont l1 = toFont(fontSlot(4));
-    const QFont l2 = toFont(fontSlot(5));
+    const QFont l1 = toQFont(fontSlot(4));
+    const QFont l2 = toQFont(fontSlot(5));
     model_.setColumnFont(ColFirst, swapped ? l2 : l1);
     model_.setColumnFont(ColSecond, swapped ? l1 : l2);
     for (int c = ColA; c <= ColA3; ++c)

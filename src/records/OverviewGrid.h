@@ -37,8 +37,6 @@ public:
     // Grid font slots 4 and 5 and edit-line slots 6 and 7 as the last rebuild read them.
     const FontSlot& fontSlot(int slot) const { return fonts_[size_t(slot - 4)]; }
 
-    static QFont toFont(const FontSlot& slot);
-
 public slots:
     // keepEditor 0 also returns the record editor to idle.
     void refreshsheet(int keepEditor = 0);

@@ -179,6 +179,14 @@ bool OverviewModel::fetchRows(int wanted, QString* error)
     std::vector<OverviewRow> fresh;
     bool ok = true;
     try {
+        if (wanted < 0) {
+            // One allocation for the rest instead of doubling through it; an
+            // overestimate from sparse IDs only reserves untouched memory.
+            constexpr qint64 kMostReserved = qint64(1) << 20;
+            const qint64 left = data_.pager->rowsLeftAtMost();
+            if (left > 0)
+                fresh.reserve(size_t(std::min(left, kMostReserved)) + data_.rows.size());
+        }
         data_.pager->fetch(*data_.texts, fresh, wanted);
     } catch (const TSLError& e) {
         // The rows read before the failure are still shown.
@@ -189,10 +197,14 @@ bool OverviewModel::fetchRows(int wanted, QString* error)
     if (!fresh.empty()) {
         const int first = rowCount();
         beginInsertRows({}, first, first + int(fresh.size()) - 1);
-        if (data_.rows.empty())
+        // Reading the rest makes the fresh rows the larger part: the first page
+        // moves in front of them rather than all of them behind it.
+        if (fresh.size() > data_.rows.size()) {
+            fresh.insert(fresh.begin(), data_.rows.begin(), data_.rows.end());
             data_.rows = std::move(fresh);
-        else
+        } else {
             data_.rows.insert(data_.rows.end(), fresh.begin(), fresh.end());
+        }
         endInsertRows();
     }
     return ok;

@@ -5,6 +5,7 @@
 #include "OverviewGrid.h"
 #include "RecordEditor.h"
 #include "core/ActivePair.h"
+#include "core/FontSlotFont.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -221,8 +222,8 @@ void OverviewPage::applyEditorTexts()
 void OverviewPage::applyEditorFonts()
 {
     const bool swapped = grid_.model()->direction() == Direction::PL;
-    const QFont first = OverviewGrid::toFont(grid_.fontSlot(swapped ? 7 : 6));
-    const QFont second = OverviewGrid::toFont(grid_.fontSlot(swapped ? 6 : 7));
+    const QFont first = toQFont(grid_.fontSlot(swapped ? 7 : 6));
+    const QFont second = toQFont(grid_.fontSlot(swapped ? 6 : 7));
     lines_[0]->setFont(first);
     lines_[1]->setFont(second);
     const ActivePair& p = grid_.pair();

@@ -28,8 +28,9 @@ void bindValue(sqlite3_stmt* stmt, int index, const SLValue& value)
 
 // Stored numbers are plain decimals; anything else (null, fractions, more than
 // nine digits) gives the fallback, as the grid has always read them.
-int intValue(sqlite3_value* value, int fallback)
+int intColumn(sqlite3_stmt* stmt, int column, int fallback)
 {
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
     switch (sqlite3_value_type(value)) {
     case SQLITE_NULL: return fallback;
     case SQLITE_INTEGER: {
@@ -39,7 +40,7 @@ int intValue(sqlite3_value* value, int fallback)
     default: break;
     }
     const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    const int length = sqlite3_value_bytes(value);
+    const int length = p ? sqlite3_value_bytes(value) : 0;
     int i = 0;
     bool negative = false;
     if (i < length && (p[i] == '-' || p[i] == '+'))
@@ -70,10 +71,11 @@ TSLError engineError(sqlite3* db, int rc)
 } // namespace
 
 OverviewPager::OverviewPager(TSLDatabase& db, const SqlClause& fromWhere, const QString& good, const QString& bad,
-                             bool limited, int limitN)
+                             bool limited, int limitN, const QString& quotedTable)
     : db_(db),
       select_(QStringLiteral("SELECT Id, L1, L2, Lesson, Typeq, markerq, baseq, q1, q2, q3, basew, q4, q5, ") + good +
               QStringLiteral(", ") + bad + QLatin1Char(' ') + fromWhere.text),
+      quotedTable_(quotedTable),
       params_(fromWhere.params),
       limited_(limited),
       limitLeft_(limited ? qint64(limitN) : -1)
@@ -113,6 +115,35 @@ void OverviewPager::fetch(OverviewTexts& texts, std::vector<OverviewRow>& rows, 
     }
 }
 
+qint64 OverviewPager::rowsLeftAtMost()
+{
+    if (atEnd_)
+        return 0;
+    if (lastIdKind_ == LastId::Value || quotedTable_.isEmpty())
+        return -1;
+    sqlite3* handle = db_.handle();
+    if (!handle)
+        throw TSLError(QStringLiteral("Database should be opened."));
+    const QByteArray utf8 = (QStringLiteral("SELECT max(Id) FROM ") + quotedTable_).toUtf8();
+    Statement s;
+    int rc = sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &s.stmt, nullptr);
+    if (rc != SQLITE_OK)
+        throw engineError(handle, rc);
+    rc = sqlite3_step(s.stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw engineError(handle, rc);
+    if (rc != SQLITE_ROW || sqlite3_column_type(s.stmt, 0) != SQLITE_INTEGER)
+        return -1;
+    // The key keeps IDs unique, so integer IDs above the last one read are at most this many.
+    const qint64 maxId = sqlite3_column_int64(s.stmt, 0);
+    qint64 left = lastIdKind_ == LastId::Integer ? maxId - lastIntId_ : (maxId > 0 ? maxId : -1);
+    if (left < 0)
+        return lastIdKind_ == LastId::Integer ? 0 : -1;
+    if (limited_)
+        left = std::min(left, limitLeft_);
+    return left;
+}
+
 qint64 OverviewPager::readPage(OverviewTexts& texts, std::vector<OverviewRow>& rows, qint64 count)
 {
     sqlite3* handle = db_.handle();
@@ -137,31 +168,30 @@ qint64 OverviewPager::readPage(OverviewTexts& texts, std::vector<OverviewRow>& r
     sqlite3_bind_int64(s.stmt, index, count);
 
     qint64 returned = 0;
-    sqlite3_value* v[CBad + 1];
     const char* text[RecordTextCount];
     int length[RecordTextCount];
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
         ++returned;
-        // The values are read on this thread only, while the row is current,
-        // which is all the unprotected values of a column need.
-        for (int c = 0; c <= CBad; ++c)
-            v[c] = sqlite3_column_value(s.stmt, c);
-        if (sqlite3_value_type(v[CId]) == SQLITE_INTEGER) {
-            lastIntId_ = sqlite3_value_int64(v[CId]);
+        if (sqlite3_column_type(s.stmt, CId) == SQLITE_INTEGER) {
+            lastIntId_ = sqlite3_column_int64(s.stmt, CId);
             lastIdKind_ = LastId::Integer;
         } else {
             sqlite3_value_free(lastId_);
-            lastId_ = sqlite3_value_dup(v[CId]);
+            lastId_ = sqlite3_value_dup(sqlite3_column_value(s.stmt, CId));
             if (!lastId_)
                 throw TSLError(QStringLiteral("SQLite_Exec error.\r\n7\r\nout of memory"));
             lastIdKind_ = LastId::Value;
         }
-        qsizetype total = 0;
+        // The rest of a row with an empty L1 is not listed, so not read.
+        size_t total = 0;
         for (int t = 0; t < RecordTextCount; ++t) {
-            sqlite3_value* value = v[kTextColumn[t]];
+            const int c = kTextColumn[t];
+            sqlite3_value* value = sqlite3_column_value(s.stmt, c);
             text[t] = reinterpret_cast<const char*>(sqlite3_value_text(value));
             length[t] = text[t] ? sqlite3_value_bytes(value) : 0;
-            total += length[t];
+            if (t == TextL1 && length[t] == 0)
+                break;
+            total += size_t(length[t]);
         }
         if (length[TextL1] == 0)
             continue;
@@ -169,20 +199,15 @@ qint64 OverviewPager::readPage(OverviewTexts& texts, std::vector<OverviewRow>& r
         OverviewRow row;
         row.texts_ = &texts;
         row.slot_ = int(texts.slotCount++);
-        row.begin_ = texts.bytes.size();
-        row.id = intValue(v[CId], 0);
-        row.lesson = intValue(v[CLesson], 0);
-        row.typeq = intValue(v[CTypeq], 0);
-        const int marker = intValue(v[CMarker], -1);
+        row.id = intColumn(s.stmt, CId, 0);
+        row.lesson = intColumn(s.stmt, CLesson, 0);
+        row.typeq = intColumn(s.stmt, CTypeq, 0);
+        const int marker = intColumn(s.stmt, CMarker, -1);
         row.marker = (marker == 0 || marker == 1) ? marker : -1;
-        row.good = intValue(v[CGood], 0);
-        row.bad = intValue(v[CBad], 0);
-        // One resize a row, growing the block geometrically.
-        const qsizetype needed = row.begin_ + total;
-        if (texts.bytes.capacity() < needed)
-            texts.bytes.reserve(std::max(needed, 2 * texts.bytes.capacity()));
-        texts.bytes.resize(needed);
-        char* out = texts.bytes.data() + row.begin_;
+        row.good = intColumn(s.stmt, CGood, 0);
+        row.bad = intColumn(s.stmt, CBad, 0);
+        char* out = texts.allocate(total);
+        row.begin_ = out;
         quint32 end = 0;
         for (int t = 0; t < RecordTextCount; ++t) {
             if (length[t] > 0) {

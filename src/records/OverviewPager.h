@@ -19,9 +19,10 @@ class TSLDatabase;
 class OverviewPager {
 public:
     // fromWhere is "FROM <table> WHERE ..." with the scope and filter conditions;
-    // good and bad are the counter columns shown.
+    // good and bad are the counter columns shown; quotedTable is <table> as it
+    // stands there.
     OverviewPager(TSLDatabase& db, const SqlClause& fromWhere, const QString& good, const QString& bad, bool limited,
-                  int limitN);
+                  int limitN, const QString& quotedTable);
     ~OverviewPager();
     OverviewPager(const OverviewPager&) = delete;
     OverviewPager& operator=(const OverviewPager&) = delete;
@@ -36,12 +37,18 @@ public:
     // database error; the pager then reads nothing more.
     void fetch(OverviewTexts& texts, std::vector<OverviewRow>& rows, int wanted);
 
+    // A cheap upper bound of the rows not read yet, from the largest ID (an
+    // index lookup), so reading the rest can reserve once; -1 when the IDs do
+    // not give one. Throws TSLError.
+    qint64 rowsLeftAtMost();
+
 private:
     // One statement of at most `count` rows (-1: no bound); the number of rows it returned.
     qint64 readPage(OverviewTexts& texts, std::vector<OverviewRow>& rows, qint64 count);
 
     TSLDatabase& db_;
     QString select_; // "SELECT <columns> FROM ... WHERE ..."
+    QString quotedTable_;
     SLParams params_;
     bool limited_;
     qint64 limitLeft_;

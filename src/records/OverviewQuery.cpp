@@ -7,6 +7,8 @@
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 
+#include <algorithm>
+
 
 OverviewFilter OverviewFilter::fromSettings(const Settings& s)
 {
@@ -24,12 +26,27 @@ OverviewFilter OverviewFilter::fromSettings(const Settings& s)
     return f;
 }
 
+char* OverviewTexts::allocate(size_t size)
+{
+    if (size > left_) {
+        // A row larger than a block gets a block of its own.
+        const size_t bytes = std::max(size, kBlockBytes);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+        free_ = blocks_.back().get();
+        left_ = bytes;
+    }
+    char* out = free_;
+    free_ += size;
+    left_ -= size;
+    return out;
+}
+
 QByteArrayView OverviewRow::storedBytes(int field) const
 {
-    if (!texts_)
+    if (!texts_ || !begin_)
         return {};
     const quint32 from = field == 0 ? 0 : ends_[size_t(field - 1)];
-    return QByteArrayView(texts_->bytes.constData() + begin_ + from, ends_[size_t(field)] - from);
+    return QByteArrayView(begin_ + from, ends_[size_t(field)] - from);
 }
 
 const QString& OverviewRow::text(int field) const
@@ -157,7 +174,8 @@ OverviewData run(TSLDatabase& db, const PairEncoding& pair, const Choice& select
     out.texts = std::make_unique<OverviewTexts>();
     out.texts->l1Unicode = pair.l1Unicode;
     out.texts->l2Unicode = pair.l2Unicode;
-    out.pager = std::make_unique<OverviewPager>(db, base, good, bad, filter.limit, filter.limitN);
+    out.pager = std::make_unique<OverviewPager>(db, base, good, bad, filter.limit, filter.limitN,
+                                                SLIdentifier::quoted(pair.table));
     out.fetch(firstRows);
     return out;
 }

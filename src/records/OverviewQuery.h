@@ -31,14 +31,23 @@ struct PairEncoding {
 // Stored text fields of a record in side order: L1 group first, then L2 group.
 enum RecordText { TextL1, TextL2, TextBaseq, TextQ1, TextQ2, TextQ3, TextBasew, TextQ4, TextQ5, RecordTextCount };
 
-// The stored text bytes of one rebuild in one block, so a rebuild allocates
-// nothing per row, and the texts decoded so far, per field and row slot.
+// The stored text bytes of one rebuild, in blocks that never move once written,
+// so a rebuild allocates nothing per row and growth copies nothing; and the
+// texts decoded so far, per field and row slot.
 struct OverviewTexts {
-    QByteArray bytes;
     bool l1Unicode = false, l2Unicode = false;
     size_t slotCount = 0; // rows of the rebuild read so far
     // decoded[field][slot]; a field's list is sized when its first text is decoded.
     std::array<std::vector<QString>, RecordTextCount> decoded;
+
+    // Room for `size` bytes that stays where it is for the life of the rebuild.
+    char* allocate(size_t size);
+
+private:
+    static constexpr size_t kBlockBytes = size_t(1) << 20;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    size_t left_ = 0;
 };
 
 struct OverviewRow {
@@ -60,7 +69,7 @@ private:
     friend class OverviewPager;
     OverviewTexts* texts_ = nullptr;
     int slot_ = 0;        // the row's place in the rebuild, which sorting does not change
-    qsizetype begin_ = 0; // the first text's bytes in texts_->bytes
+    const char* begin_ = nullptr; // the first text's bytes, in a block of texts_
     // End of each field's bytes, counted from begin_; a field starts where the one
     // before ends. A stored row is at most a gigabyte, so 32 bits hold it.
     std::array<quint32, RecordTextCount> ends_{};

@@ -40,6 +40,9 @@ QString defaultRecordsLabel(const QString& name)
         {QStringLiteral("x_GRA"), QStringLiteral("gramatika")},
         {QStringLiteral("x_EXC"), QStringLiteral("cvičení")},
         {QStringLiteral("x_AT"), QStringLiteral("ostatní")},
+        {QStringLiteral("x_GridLesson"), QStringLiteral("Lekce")},
+        {QStringLiteral("x_GridTopic"), QStringLiteral("Téma")},
+        {QStringLiteral("x_GridMarker"), QStringLiteral("Marker")},
     };
     return texts.value(name, name);
 }

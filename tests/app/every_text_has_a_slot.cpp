@@ -36,12 +36,10 @@
 
 namespace {
 
-// Headings of the overview grid that the grid sets as fixed column codes and
-// words; they do not follow the language yet.
-const QStringList kOpenGridHeadings = {QStringLiteral("ID"),    QStringLiteral("A"),     QStringLiteral("A1"),
-                                       QStringLiteral("A2"),    QStringLiteral("A3"),    QStringLiteral("B"),
-                                       QStringLiteral("B1"),    QStringLiteral("B2"),    QStringLiteral("Lesson"),
-                                       QStringLiteral("Topic"), QStringLiteral("Marker")};
+// Headings of the overview grid that are column codes, the same in every language.
+const QStringList kOpenGridHeadings = {QStringLiteral("ID"), QStringLiteral("A"),  QStringLiteral("A1"),
+                                       QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("B"),
+                                       QStringLiteral("B1"), QStringLiteral("B2")};
 
 bool computed(const QObject* o)
 {
