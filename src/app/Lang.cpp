@@ -395,7 +395,8 @@ void TForm1::applyReadOnly()
 void TForm1::renewCaption()
 {
     setWindowTitle(QStringLiteral("Tesmoli - ") + pair_.name);
-    QApplication::setApplicationDisplayName(QStringLiteral("Tesmoli"));
+    // The application's own title; a display name would be appended to every window caption.
+    QApplication::setApplicationName(QStringLiteral("Tesmoli"));
 }
 
 void TForm1::renewComposedTexts()

@@ -35,7 +35,6 @@ int runTesmoli(int argc, char** argv)
 {
     TesmoliApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tesmoli"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tesmoli"));
 
     SystemInstallSettings install;
     const QString dbPath = databasePath(install, QCoreApplication::applicationDirPath());
