@@ -99,7 +99,7 @@ void FetchRemainingRows(benchmark::State& state)
 BENCHMARK(FetchRemainingRows)->Unit(benchmark::kMillisecond);
 
 // Each sort starts from a fresh rebuild (not timed), so it reads the rows not
-// fetched yet and decodes the texts it compares.
+// fetched yet and builds a key for every text it compares.
 void SortByTextColumn(benchmark::State& state)
 {
     Overview& o = Overview::instance();

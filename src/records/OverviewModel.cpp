@@ -257,33 +257,21 @@ void OverviewModel::sort(int column, Qt::SortOrder order)
     };
     const bool descending = order == Qt::DescendingOrder;
     const size_t n = data_.rows.size();
-    std::vector<size_t> byKey(n);
-    for (size_t i = 0; i < n; ++i)
-        byKey[i] = i;
+    std::vector<quint32> byKey;
     if (isLanguageTextColumn(column)) {
-        // Each text is decoded and case-folded once; comparing the folded keys
-        // code unit by code unit orders exactly as a case-insensitive compare.
-        const int t = int(textOfColumn(column));
-        std::vector<QString> keys(n);
-        for (size_t i = 0; i < n; ++i)
-            keys[i] = data_.rows[i].text(t).toCaseFolded();
-        std::stable_sort(byKey.begin(), byKey.end(), [&keys, descending](size_t a, size_t b) {
-            const int c = QStringView(keys[a]).compare(QStringView(keys[b]), Qt::CaseSensitive);
-            return descending ? c > 0 : c < 0;
-        });
+        byKey = textOrder(int(textOfColumn(column)), descending);
     } else {
+        byKey.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            byKey[i] = quint32(i);
         std::vector<qint64> keys(n);
         for (size_t i = 0; i < n; ++i)
             keys[i] = numberOf(data_.rows[i]);
-        std::stable_sort(byKey.begin(), byKey.end(), [&keys, descending](size_t a, size_t b) {
+        std::stable_sort(byKey.begin(), byKey.end(), [&keys, descending](quint32 a, quint32 b) {
             return descending ? keys[a] > keys[b] : keys[a] < keys[b];
         });
     }
-    std::vector<OverviewRow> sorted;
-    sorted.reserve(n);
-    for (size_t i : byKey)
-        sorted.push_back(data_.rows[i]);
-    data_.rows = std::move(sorted);
+    permuteRows(byKey);
 
     // Keep the selection on the same records.
     if (!before.isEmpty()) {
@@ -297,6 +285,122 @@ void OverviewModel::sort(int column, Qt::SortOrder order)
         changePersistentIndexList(before, after);
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+namespace {
+
+// One row's place in a text sort: four code units of its key from the current
+// depth, and how much of the key those four hold.
+struct SortEntry {
+    quint64 chunk;
+    quint32 held; // units of the key at this depth and later, at most kChunk + 1 (more follow)
+    quint32 row;
+};
+constexpr size_t kChunk = 4;
+
+// Reads each entry's chunk at `depth`. Missing units count as 0, below any unit, so a
+// key sorts before its extensions; `held` tells a 0 that ends a key from a stored one.
+void fillChunks(SortEntry* first, SortEntry* last, size_t depth, const std::vector<char16_t>& keys,
+                const std::vector<std::pair<size_t, quint32>>& spans)
+{
+    for (SortEntry* e = first; e != last; ++e) {
+        const auto [begin, length] = spans[e->row];
+        const size_t left = length > depth ? length - depth : 0;
+        quint64 chunk = 0;
+        for (size_t k = 0; k < kChunk; ++k)
+            chunk = (chunk << 16) | (k < left ? keys[begin + depth + k] : 0u);
+        e->chunk = chunk;
+        e->held = quint32(std::min(left, kChunk + 1));
+    }
+}
+
+} // namespace
+
+void OverviewModel::permuteRows(std::vector<quint32>& order)
+{
+    // In place, one cycle of the permutation at a time: a second vector of rows
+    // would be as large as the rows themselves. A place is marked done by
+    // pointing at itself.
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        const OverviewRow first = data_.rows[start];
+        size_t to = start;
+        for (;;) {
+            const size_t from = order[to];
+            order[to] = quint32(to);
+            if (from == start) {
+                data_.rows[to] = first;
+                break;
+            }
+            data_.rows[to] = data_.rows[from];
+            to = from;
+        }
+    }
+}
+
+std::vector<quint32> OverviewModel::textOrder(int field, bool descending) const
+{
+    // Comparing case-folded keys code unit by code unit orders exactly as a
+    // case-insensitive compare. The keys live in one buffer, and the rows are
+    // ordered four units at a time on numbers held in the entries: only rows whose
+    // keys agree so far read their next four units, so keys sharing long
+    // beginnings cost no more than short ones.
+    const size_t n = data_.rows.size();
+    if (n == 0)
+        return {};
+    std::vector<char16_t> keys;
+    keys.reserve(n * 32);
+    std::vector<std::pair<size_t, quint32>> spans(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t begin = keys.size();
+        data_.rows[i].appendFoldedText(field, keys);
+        spans[i] = {begin, quint32(keys.size() - begin)};
+    }
+    std::vector<SortEntry> entries(n);
+    for (size_t i = 0; i < n; ++i)
+        entries[i].row = quint32(i);
+
+    // Ties keep the rows' present order in both directions, as a stable sort would.
+    auto before = [descending](const SortEntry& a, const SortEntry& b) {
+        if (a.chunk != b.chunk)
+            return descending ? a.chunk > b.chunk : a.chunk < b.chunk;
+        if (a.held != b.held)
+            return descending ? a.held > b.held : a.held < b.held;
+        return a.row < b.row;
+    };
+    struct Range {
+        size_t first, last, depth;
+    };
+    // Each range is in row order when it is taken, which is already its order
+    // when all its chunks agree.
+    std::vector<Range> work{{0, n, 0}};
+    while (!work.empty()) {
+        const Range r = work.back();
+        work.pop_back();
+        SortEntry* first = entries.data() + r.first;
+        SortEntry* last = entries.data() + r.last;
+        fillChunks(first, last, r.depth, keys, spans);
+        const bool same = std::all_of(first + 1, last, [first](const SortEntry& e) {
+            return e.chunk == first->chunk && e.held == first->held;
+        });
+        // A merge sort: the introsort fell back to heap sort on runs of numbered texts.
+        if (!same)
+            std::stable_sort(first, last, before);
+        // Keys that agree on these four units and go on are ordered by the next four.
+        for (SortEntry* g = first; g != last;) {
+            SortEntry* end = g + 1;
+            while (end != last && end->chunk == g->chunk && end->held == g->held)
+                ++end;
+            if (end - g > 1 && g->held > kChunk)
+                work.push_back({size_t(g - entries.data()), size_t(end - entries.data()), r.depth + kChunk});
+            g = end;
+        }
+    }
+    std::vector<quint32> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = entries[i].row;
+    return order;
 }
 
 void OverviewModel::setHeaderText(int column, const QString& text)

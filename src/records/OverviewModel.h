@@ -6,6 +6,7 @@
 #include <QFont>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 // The 17 columns of the overview grid, in their fixed order.
 enum OverviewColumn {
@@ -96,6 +97,10 @@ signals:
     void fetchFailed(const QString& message);
 
 private:
+    // Row positions in the order of a text field, ties in their present order.
+    std::vector<quint32> textOrder(int field, bool descending) const;
+    // Puts the row at order[i] in place i; order is used up.
+    void permuteRows(std::vector<quint32>& order);
     // Appends the next rows (wanted < 0: all); false with the message on a database error.
     bool fetchRows(int wanted, QString* error);
 

@@ -64,6 +64,9 @@ struct OverviewRow {
     void setText(int field, const QString& text);
     // The stored bytes of a text field, valid while the rebuild's data lives.
     QByteArrayView storedBytes(int field) const;
+    // Appends the field's case-folded text to `out` as UTF-16, for sort keys. Plain
+    // ASCII folds straight from the stored bytes without decoding or caching.
+    void appendFoldedText(int field, std::vector<char16_t>& out) const;
 
 private:
     friend class OverviewPager;

@@ -7,6 +7,7 @@
 #include "drill/QAPanel.h"
 #include "drill/QAPanelColors.h"
 #include "widgets/ClockWidget.h"
+#include "widgets/RockerSwitch.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -262,4 +263,61 @@ TEST_F(DrillPanels, KeysRunTheCommandsWhileTypingInTheAnswerLine)
     EXPECT_EQ(run.currentRecordId(), 2);
     QTest::keyClick(line, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_FALSE(cycle->running());
+}
+
+// The rocker is only a view of the cycle: whichever way a test starts or ends
+// (its own halves, the command, running out of records, showing the overview),
+// the half pressed in must match running().
+TEST_F(DrillPanels, RockerFollowsEveryStartAndEndOfATest)
+{
+    addRecords(1);
+    TDrillStatusPanel status(*cycle, run);
+    status.show();
+    auto* rocker = status.findChild<TRockerSwitch*>("VrRocker1");
+    ASSERT_NE(rocker, nullptr);
+    rocker->resize(rocker->sizeHint());
+    const QPoint upper(rocker->width() / 2, rocker->height() / 4);
+    const QPoint lower(rocker->width() / 2, rocker->height() * 3 / 4);
+    EXPECT_FALSE(rocker->isChecked());
+
+    // Started and stopped by the rocker itself.
+    QTest::mouseClick(rocker, Qt::LeftButton, {}, upper);
+    EXPECT_TRUE(cycle->running());
+    EXPECT_TRUE(rocker->isChecked());
+    QTest::mouseClick(rocker, Qt::LeftButton, {}, lower);
+    EXPECT_FALSE(cycle->running());
+    EXPECT_FALSE(rocker->isChecked());
+
+    // Started and stopped by the commands.
+    cycle->start();
+    cycle->VrTimerMainTimer();
+    EXPECT_TRUE(rocker->isChecked());
+    cycle->stop();
+    EXPECT_FALSE(rocker->isChecked());
+
+    // The test ends by itself once no record is left below the thresholds.
+    setCounter(QStringLiteral("GoodAnsWA"), 1, 1000);
+    QTest::mouseClick(rocker, Qt::LeftButton, {}, upper);
+    ASSERT_TRUE(rocker->isChecked());
+    cycle->VrTimerMainTimer();
+    EXPECT_EQ(cycle->questionText(), QStringLiteral("<x_EndOfTest>"));
+    EXPECT_FALSE(cycle->running());
+    EXPECT_FALSE(rocker->isChecked());
+    EXPECT_EQ(rocker->text(), QStringLiteral("Stop"));
+
+    // Showing the overview stops a running test.
+    setCounter(QStringLiteral("GoodAnsWA"), 1, 0);
+    QStackedWidget area;
+    auto* overview = new QWidget;
+    area.addWidget(page.get());
+    area.addWidget(overview);
+    TDrillWorkArea work(&area, page.get(), overview, *cycle);
+    cycle->start();
+    cycle->VrTimerMainTimer();
+    ASSERT_TRUE(rocker->isChecked());
+    work.Panelpehledatisku1Click();
+    EXPECT_FALSE(cycle->running());
+    EXPECT_FALSE(rocker->isChecked());
+    area.removeWidget(page.get());
+    page->setParent(nullptr);
 }

@@ -154,3 +154,73 @@ TEST_F(OverviewRebuildTest, TextSortOrdersAsACaseInsensitiveStableCompare)
         EXPECT_EQ(gridIds(), ids) << (order == Qt::AscendingOrder ? "ascending" : "descending");
     }
 }
+
+// Most texts are plain ASCII and are keyed straight from their bytes, the rest are
+// decoded first: mixed in one column they must still order as one compare does,
+// on an encoded side and on a code-page side alike.
+class OverviewTextSortTest : public OverviewRebuildTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OverviewTextSortTest, AsciiAndDecodedTextsOrderAsOneCompare)
+{
+    const bool unicodeSide = GetParam();
+    openPair(true, unicodeSide);
+    // The ASCII signs between 'Z' and 'a' sort differently when folded to upper
+    // case; keys sharing long beginnings, ending at and just past four units, and
+    // with a stored NUL check the walk through the keys in steps of four.
+    const QStringList words = {
+        QStringLiteral("apple"),
+        QStringLiteral("Apple"),
+        QStringLiteral("Äpfel"),
+        QStringLiteral("ápple"),
+        QStringLiteral("a_b"),
+        QStringLiteral("a[b"),
+        QStringLiteral("a`b"),
+        QStringLiteral("aZ"),
+        QStringLiteral("az"),
+        QStringLiteral("b&w"),
+        QStringLiteral("B&W"),
+        QStringLiteral("&#269;"),
+        QStringLiteral("Zürich"),
+        QStringLiteral("zurich"),
+        QStringLiteral("ZURICH"),
+        QStringLiteral("abcd"),
+        QStringLiteral("abcde"),
+        QStringLiteral("ABCDabcd"),
+        QStringLiteral("abcdabcé"),
+        QStringLiteral("abc"),
+        QStringLiteral("abc") + QChar(0),
+        QStringLiteral("word number 12 meaning"),
+        QStringLiteral("word number 120 meaning"),
+        QStringLiteral("Word Number 12 Meaning"),
+        QStringLiteral("word number 12 meaninG "),
+        QStringLiteral("čaj"),
+        QStringLiteral(""),
+    };
+    QRandomGenerator rng(11);
+    QList<std::pair<int, QString>> records;
+    for (int id = 1; id <= 120; ++id) {
+        const QString w = words[int(rng.bounded(words.size()))];
+        const QByteArray stored = unicodeSide ? UnicodeToStr(w) : ToCodePage(w);
+        records.append({id, unicodeSide ? StrToUnicode(stored) : CodePage::toUnicode(stored)});
+        addRecord(id, "x", stored);
+    }
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        QList<std::pair<int, QString>> expected = records;
+        std::stable_sort(expected.begin(), expected.end(), [order](const auto& a, const auto& b) {
+            const int c = a.second.compare(b.second, Qt::CaseInsensitive);
+            return order == Qt::DescendingOrder ? c > 0 : c < 0;
+        });
+        QList<int> ids;
+        for (const auto& e : expected)
+            ids << e.first;
+        grid->refreshsheet(0);
+        grid->model()->sort(ColSecond, order);
+        EXPECT_EQ(gridIds(), ids) << (order == Qt::AscendingOrder ? "ascending" : "descending");
+        // A second sort starts from the first one's order, not from ID order.
+        grid->model()->sort(ColSecond, order);
+        EXPECT_EQ(gridIds(), ids) << "sorted twice";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, OverviewTextSortTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Encoded" : "CodePage"; });
