@@ -3,33 +3,25 @@
 #include "core/Settings.h"
 #include "drill/Chart.h"
 #include "storage/SLDB.h"
-#include "support/GeneratedPair.h"
+#include "support/OpenedPair.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace {
 
-struct Pair {
-    TSLDatabase db;
-    Settings settings{db};
-    QString table;
-    explicit Pair(int records) : table(generatedPairTable(records))
-    {
-        db.DBName = generatedPairDatabase(records);
-        db.Open();
-        settings.load();
-        Settings::LoadingGuard quiet(settings);
-        settings.setWhoq(0);
-        settings.setDirectionq(0);
-        settings.setTypeqq(0);
-        settings.setNotestrght(5);
-    }
-};
+// The selection this benchmark measures.
+void choose(Settings& s)
+{
+    s.setWhoq(0);
+    s.setDirectionq(0);
+    s.setTypeqq(0);
+    s.setNotestrght(5);
+}
 
 void BM_refChart1(benchmark::State& state)
 {
-    Pair p(int(state.range(0)));
+    OpenedPair p(int(state.range(0)), choose);
     LessonChart chart(p.db, p.settings);
     chart.setTable(p.table);
     for (auto _ : state) {
@@ -41,7 +33,7 @@ void BM_refChart1(benchmark::State& state)
 // The three grouped scans of the chain as plain SELECTs, rows read and dropped.
 void BM_BareGroupedScans(benchmark::State& state)
 {
-    Pair p(int(state.range(0)));
+    OpenedPair p(int(state.range(0)), choose);
     const QByteArray t = p.table.toLatin1();
     const QByteArray base = "SELECT Lesson, count(GoodAnsWA) FROM " + t + " WHERE Typeq<999";
     const QByteArray statements[3] = {base + " GROUP BY Lesson", base + " AND GoodAnsWA > 0 GROUP BY Lesson",
@@ -61,7 +53,7 @@ void BM_BareGroupedScans(benchmark::State& state)
 // cost of committing each step.
 void BM_BareWorkTableCommits(benchmark::State& state)
 {
-    Pair p(int(state.range(0)));
+    OpenedPair p(int(state.range(0)), choose);
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i) {
             p.db.ExecSQL(QStringLiteral("DELETE from lngch"));

@@ -4,29 +4,21 @@
 #include "drill/Statistics.h"
 #include "drill/StatisticsCounts.h"
 #include "storage/SLDB.h"
-#include "support/GeneratedPair.h"
+#include "support/OpenedPair.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace {
 
-struct Pair {
-    TSLDatabase db;
-    Settings settings{db};
-    QString table;
-    explicit Pair(int records) : table(generatedPairTable(records))
-    {
-        db.DBName = generatedPairDatabase(records);
-        db.Open();
-        settings.load();
-        Settings::LoadingGuard quiet(settings);
-        settings.setCless(1);
-        settings.setClesson(3);
-        settings.setTypeqq(1);
-        settings.setNotestrght(5);
-    }
-};
+// The selection this benchmark measures.
+void choose(Settings& s)
+{
+    s.setCless(1);
+    s.setClesson(3);
+    s.setTypeqq(1);
+    s.setNotestrght(5);
+}
 
 long long scalar(sqlite3* db, const QByteArray& sql)
 {
@@ -39,7 +31,7 @@ long long scalar(sqlite3* db, const QByteArray& sql)
 
 void BM_STATUSREFRESH_ALL(benchmark::State& state)
 {
-    Pair p(int(state.range(0)));
+    OpenedPair p(int(state.range(0)), choose);
     Statistics stats(p.db, p.settings);
     stats.setTable(p.table);
     for (auto _ : state) {
@@ -52,7 +44,7 @@ void BM_STATUSREFRESH_ALL(benchmark::State& state)
 // and the right-once and fulfilled counts of both directions in selection and pair.
 void BM_BareCountPerNumber(benchmark::State& state)
 {
-    Pair p(int(state.range(0)));
+    OpenedPair p(int(state.range(0)), choose);
     const QByteArray t = p.table.toLatin1();
     const QByteArray head = "SELECT COUNT(GoodAnsWA) as CNT FROM " + t + " WHERE ";
     const QByteArray scope = "Lesson=3 AND Typeq=1";
@@ -78,7 +70,7 @@ void BM_BareCountPerNumber(benchmark::State& state)
 // the topics), straight through SQLite: the part no refresh can do without.
 void BM_BarePairScan(benchmark::State& state)
 {
-    Pair p(int(state.range(0)));
+    OpenedPair p(int(state.range(0)), choose);
     StatisticsCountScan scan(wholePairCondition());
     scan.addTotal(QStringLiteral("TP"));
     for (const char* r : {"GoodAnsWA", "GoodAnsWAF", "GoodAnsQS", "GoodAnsQSF"})
@@ -101,7 +93,7 @@ void BM_BarePairScan(benchmark::State& state)
 // The plain scan of the table: the floor of any count over it.
 void BM_BareCountStar(benchmark::State& state)
 {
-    Pair p(int(state.range(0)));
+    OpenedPair p(int(state.range(0)), choose);
     const QByteArray sql = "SELECT count(GoodAnsWA) FROM " + p.table.toLatin1() + " WHERE Typeq<>999";
     for (auto _ : state)
         benchmark::DoNotOptimize(scalar(p.db.handle(), sql));
