@@ -69,59 +69,57 @@ void BM_NextQuestionOnly(benchmark::State& state)
 }
 BENCHMARK(BM_NextQuestionOnly)->Unit(benchmark::kMillisecond);
 
-// The floor: the drill's selection statement stepped to a middle position, read column by column.
-void BM_BareDrillQuery(benchmark::State& state)
-{
+// The floor: the drill's selection statement on its own connection, bound as the
+// drill binds it (thresholds 5 and 1000, cycle 300).
+struct BareDrillStatement {
     sqlite3* h = nullptr;
-    sqlite3_open_v2(generatedPairDatabase(kRecords).toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql =
-        QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, L1, L2, ID FROM \"%1\" "
-                       "WHERE GoodAnsWA<? AND BadAnsWA<? LIMIT ?")
-            .arg(generatedPairTable(kRecords))
-            .toUtf8();
-    int position = 0;
-    for (auto _ : state) {
+    QByteArray sql;
+    BareDrillStatement()
+    {
+        sqlite3_open_v2(generatedPairDatabase(kRecords).toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sql = QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, L1, L2, ID FROM \"%1\" "
+                             "WHERE GoodAnsWA<? AND BadAnsWA<? LIMIT ?")
+                  .arg(generatedPairTable(kRecords))
+                  .toUtf8();
+    }
+    ~BareDrillStatement() { sqlite3_close(h); }
+    // Steps the statement, reading every column, until row `stop` (0: to the end).
+    void run(int stop) const
+    {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
         sqlite3_bind_int(st, 1, 5);
         sqlite3_bind_int(st, 2, 1000);
         sqlite3_bind_int(st, 3, 300);
-        position = position % 300 + 1;
         int row = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < 10; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            if (++row == position)
+            if (++row == stop)
                 break;
         }
         sqlite3_finalize(st);
     }
-    sqlite3_close(h);
+};
+
+// Stepped to the cycle position, as the drill's next question reads it.
+void BM_BareDrillQuery(benchmark::State& state)
+{
+    const BareDrillStatement bare;
+    int position = 0;
+    for (auto _ : state) {
+        position = position % 300 + 1;
+        bare.run(position);
+    }
 }
 BENCHMARK(BM_BareDrillQuery)->Unit(benchmark::kMillisecond);
 
+// All rows of the cycle read.
 void BM_BareDrillQueryFull(benchmark::State& state)
 {
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(generatedPairDatabase(kRecords).toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql =
-        QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, L1, L2, ID FROM \"%1\" "
-                       "WHERE GoodAnsWA<? AND BadAnsWA<? LIMIT ?")
-            .arg(generatedPairTable(kRecords))
-            .toUtf8();
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
-        sqlite3_bind_int(st, 1, 5);
-        sqlite3_bind_int(st, 2, 1000);
-        sqlite3_bind_int(st, 3, 300);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 10; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(h);
+    const BareDrillStatement bare;
+    for (auto _ : state)
+        bare.run(0);
 }
 BENCHMARK(BM_BareDrillQueryFull)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 // computed from data carry the property tesmoliComputedText; the few others
 // that cannot follow the language yet are listed below with their reason.
 #include "PairFixture.h"
+#include "WindowFixture.h"
 #include "support/TempInstall.h"
 
 #include "app/Lang.h"
@@ -171,14 +172,7 @@ protected:
 
     TForm1& open()
     {
-        TForm1Options o;
-        o.databasePath = install.dbPath();
-        o.install = &installSettings;
-        o.keyboards = &keyboards;
-        o.showError = [this](const QString& m) { errors << m; };
-        window = std::make_unique<TForm1>(o);
-        window->show();
-        QCoreApplication::processEvents();
+        window = openMainWindow(install.dbPath(), installSettings, keyboards, errors);
         // The overview's headings are set when the grid is first shown.
         window->showOverviewPanel();
         QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 // The real main window on a copy of the built database, offscreen.
 #include "PairFixture.h"
+#include "WindowFixture.h"
 #include "support/TempInstall.h"
 
 #include "app/Lang.h"
@@ -40,14 +41,7 @@ protected:
 
     TForm1& open()
     {
-        TForm1Options o;
-        o.databasePath = install.dbPath();
-        o.install = &installSettings;
-        o.keyboards = &keyboards;
-        o.showError = [this](const QString& m) { errors << m; };
-        window = std::make_unique<TForm1>(o);
-        window->show();
-        QCoreApplication::processEvents();
+        window = openMainWindow(install.dbPath(), installSettings, keyboards, errors);
         return *window;
     }
     QByteArray lang(const char* column)

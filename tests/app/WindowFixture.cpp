@@ -1,0 +1,19 @@
+#include "WindowFixture.h"
+
+#include "app/Lang.h"
+
+#include <QCoreApplication>
+
+std::unique_ptr<TForm1> openMainWindow(const QString& dbPath, const InstallSettings& install,
+                                       KeyboardLayouts& keyboards, QStringList& errors)
+{
+    TForm1Options o;
+    o.databasePath = dbPath;
+    o.install = &install;
+    o.keyboards = &keyboards;
+    o.showError = [&errors](const QString& m) { errors << m; };
+    auto window = std::make_unique<TForm1>(o);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
