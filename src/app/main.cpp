@@ -1,7 +1,16 @@
 // Program entry.
 #include "app/Startup.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char** argv)
 {
-    return runTesmoli(argc, argv);
+    const int code = runTesmoli(argc, argv);
+    // By now the window, the database and the application object are gone. What
+    // is left are the sound library's static destructors, and Qt Multimedia 6.4
+    // tears its sound-server connection down there while the connection's event
+    // thread still runs, which now and then aborts the process on the way out.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
