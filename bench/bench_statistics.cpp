@@ -1,8 +1,8 @@
 // The full statistics refresh on a generated pair, beside the bare scans that
-// count the same numbers: one COUNT statement per number, and one statement for all.
+// count the same numbers: one COUNT statement per number, one statement for all,
+// and a plain count as the floor of any scan.
 #include "core/Settings.h"
 #include "drill/Statistics.h"
-#include "drill/StatisticsCounts.h"
 #include "storage/SLDB.h"
 #include "support/OpenedPair.h"
 
@@ -66,28 +66,27 @@ void BM_BareCountPerNumber(benchmark::State& state)
     state.counters["statements"] = double(statements.size());
 }
 
-// The pair scan of the refresh (totals, both counts of the four right counters and
-// the topics), straight through SQLite: the part no refresh can do without.
-void BM_BarePairScan(benchmark::State& state)
+// Every number of the refresh in one plain statement, counted by CASE expressions
+// in SQLite's own interpreter: what the refresh's aggregate of our own replaces.
+void BM_BareOneStatement(benchmark::State& state)
 {
     OpenedPair p(int(state.range(0)), choose);
-    StatisticsCountScan scan(wholePairCondition());
-    scan.addTotal(QStringLiteral("TP"));
-    for (const char* r : {"GoodAnsWA", "GoodAnsWAF", "GoodAnsQS", "GoodAnsQSF"})
-        scan.addCounter(QStringLiteral("a%1").arg(r), QStringLiteral("b%1").arg(r), QLatin1String(r), 5);
+    const QByteArray pair = "Typeq<>999";
+    const QByteArray scope = "Lesson=3 AND Typeq=1";
+    QList<QByteArray> counts = {pair, scope, "Lesson=3"};
     for (int typeq = 0; typeq < 5; ++typeq)
-        scan.addCount(QStringLiteral("T%1").arg(typeq), {QStringLiteral("Typeq=?"), {typeq}});
-    const SqlClause st = scan.statement(p.table);
-    const QByteArray sql = st.text.toLatin1();
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(p.db.handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
-        for (int i = 0; i < st.params.size(); ++i)
-            sqlite3_bind_int64(stmt, i + 1, std::get<qint64>(st.params[i].v));
-        sqlite3_step(stmt);
-        benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
+        counts << "Lesson=3 AND Typeq=" + QByteArray::number(typeq);
+    for (const char* r : {"GoodAnsWA", "GoodAnsWAF", "GoodAnsQS", "GoodAnsQSF"})
+        for (const QByteArray& where : {pair, scope})
+            counts << where + " AND " + r + ">0" << where + " AND " + r + ">=5";
+    QByteArray sql = "SELECT ";
+    for (const QByteArray& c : counts)
+        sql += "count(CASE WHEN " + c + " THEN 1 END), ";
+    sql.chop(2);
+    sql += " FROM " + p.table.toLatin1() + " WHERE GoodAnsWA IS NOT NULL";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scalar(p.db.handle(), sql));
+    state.counters["counts"] = double(counts.size());
 }
 
 // The plain scan of the table: the floor of any count over it.
@@ -103,5 +102,5 @@ void BM_BareCountStar(benchmark::State& state)
 
 BENCHMARK(BM_STATUSREFRESH_ALL)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCountPerNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BarePairScan)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOneStatement)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCountStar)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

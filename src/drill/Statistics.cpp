@@ -1,6 +1,6 @@
 #include "Statistics.h"
 
-#include "StatisticsCounts.h"
+#include "StatisticsTally.h"
 #include "core/Settings.h"
 
 namespace {
@@ -8,80 +8,10 @@ namespace {
 constexpr int kProgressMaximum = 27;
 constexpr int kTopicCount = 6;
 
-QString topicTerm(int topic)
+UserDirectionCounts countsOf(const StatisticsTally& t, int user, Direction direction)
 {
-    return QStringLiteral("T%1").arg(topic);
-}
-
-QString countTerm(const char* kind, int user, Direction direction)
-{
-    return QStringLiteral("%1_%2_%3").arg(QLatin1String(kind)).arg(user).arg(int(direction));
-}
-
-// What a refresh needs counted: the topics within the lesson choice, and the
-// totals with the right-once and fulfilled counts of some users and directions.
-struct CountRequest {
-    QList<int> topics;
-    QList<std::pair<int, Direction>> userDirections;
-    bool totals = false;
-};
-
-// Counts by scans of the pair (Typeq<>999), of the chosen lesson, or of the chosen
-// topic over all lessons; a selection of all lessons and topics is the pair itself.
-QHash<QString, int> countScope(TSLDatabase& db, const StatisticsScope& s, const CountRequest& request)
-{
-    const bool counting = request.totals || !request.userDirections.isEmpty();
-    const int typeq = recordTypeq(s.topic);
-    const bool selectionIsPair = !s.selectedLessons && typeq < 0;
-
-    StatisticsCountScan pair(wholePairCondition());
-    StatisticsCountScan lesson({QStringLiteral("Lesson=?"), {s.lesson}});
-    StatisticsCountScan topic(scopeCondition(s));
-
-    if (counting) {
-        pair.addTotal(QStringLiteral("TP"));
-        for (const auto& [user, d] : request.userDirections)
-            pair.addCounter(countTerm("RP", user, d), countTerm("FP", user, d), rightCounter(User(user), d),
-                            s.threshold);
-    }
-    StatisticsCountScan& topicsIn = s.selectedLessons ? lesson : pair;
-    for (int t : request.topics) {
-        const int code = recordTypeq(topicFromTypeqq(t));
-        if (code < 0)
-            topicsIn.addTotal(topicTerm(t));
-        else
-            topicsIn.addCount(topicTerm(t), {QStringLiteral("Typeq=?"), {code}});
-    }
-    if (counting && !selectionIsPair) {
-        StatisticsCountScan& selection = s.selectedLessons ? lesson : topic;
-        const SqlClause within =
-            s.selectedLessons && typeq >= 0 ? SqlClause{QStringLiteral("Typeq=?"), {typeq}} : SqlClause{};
-        if (within.text.isEmpty())
-            selection.addTotal(QStringLiteral("TS"));
-        else
-            selection.addCount(QStringLiteral("TS"), within);
-        for (const auto& [user, d] : request.userDirections)
-            selection.addCounter(countTerm("RS", user, d), countTerm("FS", user, d), rightCounter(User(user), d),
-                                 s.threshold, within);
-    }
-
-    QHash<QString, int> counts;
-    for (const StatisticsCountScan* scan : {&pair, &lesson, &topic})
-        counts.insert(scan->run(db, s.table));
-    if (counting && selectionIsPair) {
-        counts.insert(QStringLiteral("TS"), counts.value(QStringLiteral("TP")));
-        for (const auto& [user, d] : request.userDirections) {
-            counts.insert(countTerm("RS", user, d), counts.value(countTerm("RP", user, d)));
-            counts.insert(countTerm("FS", user, d), counts.value(countTerm("FP", user, d)));
-        }
-    }
-    return counts;
-}
-
-UserDirectionCounts takeUserDirection(const QHash<QString, int>& counts, int user, Direction direction)
-{
-    return {counts.value(countTerm("RS", user, direction)), counts.value(countTerm("FS", user, direction)),
-            counts.value(countTerm("RP", user, direction)), counts.value(countTerm("FP", user, direction))};
+    const size_t c = size_t(StatisticsTally::counterIndex(rightCounter(User(user), direction)));
+    return {t.selection[c].rightOnce, t.selection[c].fulfilled, t.pair[c].rightOnce, t.pair[c].fulfilled};
 }
 
 // Hides the progress bar however the refresh ends.
@@ -151,30 +81,20 @@ void Statistics::STATUSREFRESH_ALL()
     ProgressEnd end{this};
     const StatisticsScope s = scope();
     const bool counting = !panelsVisible_ || panelsVisible_();
-
-    QHash<QString, int> counts;
-    if (!s.table.isEmpty()) {
-        CountRequest request;
-        request.topics = {0, 1, 2, 3, 4, 5};
-        if (counting) {
-            request.totals = true;
-            request.userDirections = {{0, Direction::LP}, {0, Direction::PL}, {1, Direction::LP}, {1, Direction::PL}};
-        }
-        counts = countScope(db_, s, request);
-    }
+    const StatisticsTally t = s.table.isEmpty() ? StatisticsTally{} : tallyPair(db_, s, s.threshold);
 
     for (int topic = 0; topic < kTopicCount; ++topic) {
-        cache_.topicCounts[size_t(topic)] = counts.value(topicTerm(topic));
+        cache_.topicCounts[size_t(topic)] = t.topicCount(topicFromTypeqq(topic));
         emitTopic(topic);
     }
     emit progressAdvanced(kTopicCount);
 
     if (counting) {
-        cache_.totalSelection = counts.value(QStringLiteral("TS"));
-        cache_.totalPair = counts.value(QStringLiteral("TP"));
+        cache_.totalSelection = t.totalSelection;
+        cache_.totalPair = t.totalPair;
         for (int user = 0; user < 2; ++user) {
             for (Direction d : {Direction::LP, Direction::PL}) {
-                cache_.counts[size_t(user)][size_t(d)] = takeUserDirection(counts, user, d);
+                cache_.counts[size_t(user)][size_t(d)] = countsOf(t, user, d);
                 setBarPanel(user, d);
             }
         }
@@ -206,16 +126,14 @@ void Statistics::STATUSREFRESH_ACTIVE()
     const Direction direction = activeDirection();
     const int topic = int(s.topic);
 
-    QHash<QString, int> counts;
-    if (!s.table.isEmpty())
-        counts = countScope(db_, s, {{topic}, {{user, direction}}, true});
+    const StatisticsTally t = s.table.isEmpty() ? StatisticsTally{} : tallyPair(db_, s, s.threshold);
 
-    cache_.topicCounts[size_t(topic)] = counts.value(topicTerm(topic));
+    cache_.topicCounts[size_t(topic)] = t.topicCount(s.topic);
     emitTopic(topic);
 
-    cache_.totalSelection = counts.value(QStringLiteral("TS"));
-    cache_.totalPair = counts.value(QStringLiteral("TP"));
-    cache_.counts[size_t(user)][size_t(direction)] = takeUserDirection(counts, user, direction);
+    cache_.totalSelection = t.totalSelection;
+    cache_.totalPair = t.totalPair;
+    cache_.counts[size_t(user)][size_t(direction)] = countsOf(t, user, direction);
     showNumbers(user, direction);
 
     // The active user's maxima follow the new totals; only the active direction's bars move.

@@ -103,6 +103,7 @@ void TSLDatabase::Close()
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
     inTransaction_ = false;
+    aggregates_.clear();
     catalogue_.clear();
     databaseList_.clear();
 }
@@ -224,6 +225,26 @@ void TSLDatabase::detach(TSLDataSet* ds)
 void TSLDatabase::ExecSQL(const QString& sql, const SLParams& params, bool write)
 {
     execute(sql, params, write, QStringLiteral("internal"), {});
+}
+
+void TSLDatabase::ReadSQL(const QString& sql, const SLParams& params, const std::function<int(sqlite3_stmt*)>& onRows)
+{
+    execute(sql, params, false, QStringLiteral("internal"), onRows);
+}
+
+void TSLDatabase::EnsureAggregate(const char* name, int arguments, AggregateStep step, AggregateFinal final)
+{
+    if (!handle_)
+        throw TSLError(QStringLiteral("Database should be opened."));
+    const QByteArray key = QByteArray(name) + '/' + QByteArray::number(arguments);
+    if (aggregates_.contains(key))
+        return;
+    const int rc = sqlite3_create_function_v2(handle_, name, arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                              nullptr, step, final, nullptr);
+    if (rc != SQLITE_OK)
+        throw TSLError(QStringLiteral("SQLite_Exec error.\r\n") + QString::number(rc) + QStringLiteral("\r\n") +
+                       engineMessage(handle_));
+    aggregates_.insert(key);
 }
 
 void TSLDatabase::execute(const QString& sql, const SLParams& params, bool write, const QString& caller,

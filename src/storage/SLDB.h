@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <QSet>
 #include <functional>
 
 struct sqlite3;
@@ -63,6 +64,15 @@ public:
 
     sqlite3* handle() const { return handle_; }
 
+    // One read statement whose rows `onRows` steps through itself, returning the
+    // last sqlite3_step code; bound, traced and reported like ExecSQL.
+    void ReadSQL(const QString& sql, const SLParams& params, const std::function<int(struct sqlite3_stmt*)>& onRows);
+    // Puts an aggregate SQL function of our own on the connection, once per open
+    // connection: registering a function again would expire every prepared statement.
+    using AggregateStep = void (*)(struct sqlite3_context*, int, struct sqlite3_value**);
+    using AggregateFinal = void (*)(struct sqlite3_context*);
+    void EnsureAggregate(const char* name, int arguments, AggregateStep step, AggregateFinal final);
+
 private:
     friend class TSLDataSet;
     void attach(TSLDataSet* ds);
@@ -80,4 +90,5 @@ private:
     QList<QStringList> databaseList_;
     QList<TSLTableInfo> catalogue_;
     QList<TSLDataSet*> dataSets_;
+    QSet<QByteArray> aggregates_;
 };

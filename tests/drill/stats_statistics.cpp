@@ -56,6 +56,20 @@ TEST_F(StatisticsTest, CountsEqualOneQueryPerNumber)
         f.add(1 + int(rng.bounded(4)), typeq,
               {int(rng.bounded(7)), int(rng.bounded(7)), int(rng.bounded(7)), int(rng.bounded(7))});
     }
+    // Values a foreign package or a hand edit can leave: the counts must order them as SQLite does.
+    struct Odd {
+        SLValue lesson, typeq, wa, waf, qs, qsf;
+    } odd[] = {
+        {3, 1, 2, nullptr, QByteArray("x"), 2.5},    {3, nullptr, 1, 6, 0.5, QByteArray("")},
+        {nullptr, 2, 6, 6, nullptr, 3},             {3, 999, 6, 6, 6, 6},
+        {3, 1, nullptr, 6, 6, 6},                   {QByteArray("3"), 4, 5, 5, 5, 5},
+        {3.0, 1, 4, QByteArray("4"), -1, 4},
+    };
+    for (const Odd& o : odd)
+        f.db.ExecSQL(QStringLiteral("INSERT INTO tst (Id, L1, L2, Lesson, Typeq, GoodAnsWA, GoodAnsWAF, GoodAnsQS, "
+                                    "GoodAnsQSF) VALUES (?, 'odd', 'odd', ?, ?, ?, ?, ?, ?)"),
+                     {f.nextId++, o.lesson, o.typeq, o.wa, o.waf, o.qs, o.qsf});
+    f.db.Commit();
     const char* counters[2][2] = {{"GoodAnsWA", "GoodAnsWAF"}, {"GoodAnsQS", "GoodAnsQSF"}};
     const char* typeqOfTopic[6] = {nullptr, "1", "2", "3", "4", "0"};
 
