@@ -24,6 +24,10 @@ SubsystemWiring::SubsystemWiring(TForm1& window, WindowDialogs dialogs, AudioDev
     buildRecords();
     buildAudio();
     buildDrill();
+    buildPairs();
+    buildPreview();
+    buildTrackBuilder();
+    buildMaintenance();
 
     connect(&w_, &TForm1::activePairChanged, this, &SubsystemWiring::pairChanged);
     connect(&w_, &TForm1::loaded, this, &SubsystemWiring::settingsLoaded);

@@ -67,6 +67,12 @@ private:
     void buildRecords();
     void buildAudio();
     void buildDrill();
+    // Each in a file of its own (PairsWiring.cpp, PreviewWiring.cpp, TrackWiring.cpp,
+    // MaintenanceWiring.cpp); their state lives in objects parented to this wiring.
+    void buildPairs();
+    void buildPreview();
+    void buildTrackBuilder();
+    void buildMaintenance();
 
     void pairChanged();
     void drillPairChanged();

@@ -1,0 +1,3 @@
+#include "SubsystemWiring.h"
+
+void SubsystemWiring::buildPreview() {}
