@@ -19,8 +19,9 @@ function(tesmoli_library name)
 endfunction()
 
 # One GoogleTest executable per test folder; each test case is a CTest test.
+# LOCK names a shared resource (a server's tables) whose tests must not overlap.
 function(tesmoli_test_folder name)
-  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
@@ -36,5 +37,6 @@ function(tesmoli_test_folder name)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${name};${ARG_LABELS}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${name};${ARG_LABELS}"
+               RESOURCE_LOCK "${ARG_LOCK}")
 endfunction()

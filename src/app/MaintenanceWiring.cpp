@@ -1,3 +1,89 @@
 #include "SubsystemWiring.h"
 
-void SubsystemWiring::buildMaintenance() {}
+#include "Lang.h"
+
+#include "localisation/ResourceMaintenance.h"
+#include "maintenance/MySQLConnection.h"
+#include "maintenance/MySQLSettings.h"
+#include "maintenance/SysCompilationP.h"
+#include "maintenance/SystFormP.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+// The window's one MySQL connection, opened with the installation's settings when
+// a command first needs it and kept until the window goes.
+class MySQLLink : public QObject {
+public:
+    using QObject::QObject;
+    TMySQLConnection& connection()
+    {
+        if (!connection_.Active())
+            connection_.Open(mysqlSettings());
+        return connection_;
+    }
+
+private:
+    TMySQLConnection connection_;
+};
+
+} // namespace
+
+void SubsystemWiring::buildMaintenance()
+{
+    // The two resource commands are submenus of per-language items.
+    if (QAction* grouping = w_.action(QStringLiteral("ResourceInsertGrouping1"))) {
+        auto* menu = new QMenu(&w_);
+        menu->setObjectName(QStringLiteral("ResourceInsertGroupingMenu"));
+        for (const ResourceGrouping& g : resourceGroupings()) {
+            QAction* a = menu->addAction(g.caption);
+            if (g.code.isEmpty())
+                continue;
+            connect(a, &QAction::triggered, this,
+                    [this, g] { guarded([&] { groupResources(w_.database(), g.code, g.czechBase); }); });
+        }
+        grouping->setMenu(menu);
+    }
+    if (QAction* distribution = w_.action(QStringLiteral("ResourceUpdateDistributions1"))) {
+        auto* menu = new QMenu(&w_);
+        menu->setObjectName(QStringLiteral("ResourceUpdateDistributionsMenu"));
+        for (const ResourceDistribution& d : resourceDistributions()) {
+            QAction* a = menu->addAction(d.caption);
+            if (d.code.isEmpty())
+                continue;
+            connect(a, &QAction::triggered, this, [this, d] {
+                guarded([&] {
+                    distributeResources(w_.database(), d.code);
+                    w_.APPLNGCHNG(d.language);
+                });
+            });
+        }
+        distribution->setMenu(menu);
+    }
+
+    auto* link = new MySQLLink(this);
+    auto* systForm = new TSystForm(&w_);
+    auto* compilation = new TSysCompilation(&w_);
+    systForm->showError = [this](const QString& m) { w_.reportError(m); };
+    compilation->showError = systForm->showError;
+    connect(systForm, &TSystForm::merged, this, [this] { w_.runState().raiseChangeSignal(); });
+    connect(compilation, &TSysCompilation::compiled, this, [this] { w_.runState().raiseChangeSignal(); });
+
+    if (QAction* import = w_.action(QStringLiteral("ImportfromSQLite1")))
+        connect(import, &QAction::triggered, this, [this, link, systForm] {
+            guarded([&] {
+                TMySQLConnection& server = link->connection();
+                systForm->prepare(&server, w_.activePair().table, w_.activePair().name);
+                systForm->exec();
+            });
+        });
+    if (QAction* compile = w_.action(QStringLiteral("LanguageCompilation1")))
+        connect(compile, &QAction::triggered, this, [this, link, compilation] {
+            guarded([&] {
+                compilation->prepare(&link->connection());
+                compilation->exec();
+            });
+        });
+}

@@ -1,3 +1,118 @@
+// The report panel (print preview of the worksheet) in the main window.
+#include "Lang.h"
+#include "PreviewCanvas.h"
 #include "SubsystemWiring.h"
 
-void SubsystemWiring::buildPreview() {}
+#include "records/OverviewGrid.h"
+#include "records/OverviewPage.h"
+#include "records/RecordEditor.h"
+#include "widgets/NavigationBar.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QWidget>
+
+#if __has_include("records/Worksheet.h")
+#include "records/Worksheet.h"
+#define TESMOLI_HAS_WORKSHEET 1
+#endif
+
+namespace {
+
+const char* const kEditControls[] = {"BTN_READMODE", "BTN_WRITEMODE", "mxFlatFloatSpinEdit16", "LabelRowSpacing"};
+
+void setEnabledByName(QWidget& window, const char* name, bool on)
+{
+    if (QWidget* w = window.findChild<QWidget*>(QLatin1String(name)))
+        w->setEnabled(on);
+}
+
+} // namespace
+
+void SubsystemWiring::buildPreview()
+{
+    auto* report = new ReportPreview(w_.database(), w_.settings(), this);
+    place(w_.overviewPage(), report->panel(), 1);
+    report->labelText = [this](const QString& label) { return w_.messageText(label); };
+    report->activateL1Keyboard = [this] { w_.activateL1Keyboard(); };
+    report->showError = [this](const QString& m) { w_.reportError(m); };
+
+    auto build = [this, report] {
+#ifdef TESMOLI_HAS_WORKSHEET
+        auto* builder = findChild<WorksheetBuilder*>(QStringLiteral("WorksheetBuilder"));
+        if (!builder || builder->running())
+            return;
+        const ReportOptions& o = report->options();
+        builder->options = WorksheetOptions{o.header,        o.lines,       o.questionBoxes, o.answerBoxes,
+                                            o.hideQuestions, o.hideAnswers, o.hideA,         o.hideB};
+        guarded([&] { builder->REFRESH_PREVIEW(report->canvas(), w_.activePair().name); });
+#else
+        (void)report;
+#endif
+    };
+#ifdef TESMOLI_HAS_WORKSHEET
+    auto* builder = new WorksheetBuilder(w_.database(), *grid_, this);
+    builder->setObjectName(QStringLiteral("WorksheetBuilder"));
+    connect(builder, &WorksheetBuilder::buildStarted, report, [report] { report->setBuilding(true); });
+    connect(builder, &WorksheetBuilder::buildFinished, report, [report] { report->setBuilding(false); });
+#endif
+    connect(report, &ReportPreview::rebuildRequested, this, [report, build] {
+        if (report->previewShown())
+            build();
+    });
+
+    // "Náhled tisku": the grid gives way to the preview, editing is read-only meanwhile.
+    auto showPreview = [this, report, build] {
+        w_.activateL1Keyboard();
+        overviewPage_->hide();
+        editor_->setWriteMode(false);
+        report->panel()->show();
+        for (const char* name : kEditControls)
+            setEnabledByName(w_, name, false);
+        report->setPreviewShown(true);
+        build();
+    };
+    // "Zpět": back to the grid, and to write mode when that is the choice.
+    auto back = [this, report] {
+        if (!report->previewShown())
+            return;
+        report->setPreviewShown(false);
+        setEnabledByName(w_, "BTN_READMODE", true);
+        setEnabledByName(w_, "BTN_WRITEMODE", !w_.activePair().readOnly);
+        setEnabledByName(w_, "mxFlatFloatSpinEdit16", true);
+        setEnabledByName(w_, "LabelRowSpacing", true);
+        if (auto* write = w_.findChild<QWidget*>(QStringLiteral("BTN_WRITEMODE"));
+            write && write->property("checked").toBool() && !w_.activePair().readOnly)
+            editor_->setWriteMode(true);
+        overviewPage_->show();
+        report->panel()->hide();
+    };
+    // The window shows the overview for the second and third entries; the third then shows the preview.
+    connect(&w_, &TForm1::overviewPanelShown, this, [this, showPreview, back] {
+        auto* bar = w_.findChild<TNavigationBar*>(QStringLiteral("NxOutlookBar1"));
+        if (bar && bar->currentIndex() == 2)
+            showPreview();
+        else
+            back();
+    });
+    connect(&w_, &TForm1::drillPanelShown, this, back);
+    connect(&w_, &TForm1::activePairChanged, this, [report, build] {
+        if (report->previewShown())
+            build();
+    });
+    connect(&w_, &TForm1::previewRefreshRequested, this, [report, build] {
+        if (report->previewShown())
+            build();
+    });
+
+    connect(&w_, &TForm1::loaded, this,
+            [this, report] { guarded([report] { report->applyPaper(report->storedPageSetup()); }); });
+    connect(&w_, &TForm1::dialogRequested, this, [this, report](const QString& item) {
+        if (item == QLatin1String("Nastaventiskovstrnky1"))
+            guarded([report] { report->pageSetup(); });
+        else if (item == QLatin1String("Nastaventiskrny1"))
+            report->printerSetup();
+    });
+    connect(report, &ReportPreview::fileLoaded, this, [this] { w_.setWindowTitle(QStringLiteral("Tesmoli")); });
+}

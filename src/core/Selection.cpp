@@ -137,3 +137,42 @@ SqlClause drillQuery(const Scope& scope, User user, Direction direction, const D
     c.params << limits.maxRight << limits.maxWrong << limits.cycle;
     return c;
 }
+
+CounterFilter CounterFilter::fromSettings(const Settings& s)
+{
+    CounterFilter f;
+    f.minGood = s.MinGood() == 1;
+    f.minGoodN = s.MinGoodN();
+    f.minBad = s.MinBad() == 1;
+    f.minBadN = s.MinBadN();
+    f.maxGood = s.MaxGood() == 1;
+    f.maxGoodN = s.MaxGoodN();
+    f.maxBad = s.MaxBad() == 1;
+    f.maxBadN = s.MaxBadN();
+    f.limit = s.RCLimit() == 1;
+    f.limitN = s.RCLimitN();
+    return f;
+}
+
+SqlClause CounterFilter::conditions(const QString& good, const QString& bad) const
+{
+    SqlClause part;
+    auto add = [&part](bool on, const QString& column, const char* op, int value) {
+        if (!on)
+            return;
+        part.text += QStringLiteral(" AND ") + column + QLatin1String(op) + QLatin1Char('?');
+        part.params.append(value);
+    };
+    add(minGood, good, ">=", minGoodN);
+    add(minBad, bad, ">=", minBadN);
+    add(maxGood, good, "<=", maxGoodN);
+    add(maxBad, bad, "<=", maxBadN);
+    return part;
+}
+
+SqlClause CounterFilter::limitClause() const
+{
+    if (!limit)
+        return {};
+    return {QStringLiteral(" LIMIT ?"), {limitN}};
+}

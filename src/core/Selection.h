@@ -72,6 +72,20 @@ QString wrongCounter(User user, Direction direction);
 // counter name given to it into a statement.
 bool isRightCounter(const QString& name);
 
+// The records chosen by their right and wrong counters and the record limit,
+// as the settings row holds them (MinGood ... RCLimitN); shared by the overview
+// and the track builder.
+struct CounterFilter {
+    bool minGood = false, minBad = false, maxGood = false, maxBad = false, limit = false;
+    int minGoodN = 0, minBadN = 0, maxGoodN = 0, maxBadN = 0, limitN = 0;
+
+    static CounterFilter fromSettings(const Settings& settings);
+    // " AND <good> >= ?" and the like for the filters that are on.
+    SqlClause conditions(const QString& good, const QString& bad) const;
+    // " LIMIT ?" when the limit is on.
+    SqlClause limitClause() const;
+};
+
 // The thresholds of a drill: a record is asked while its right counter is below
 // maxRight and its wrong counter below maxWrong; at most cycle records are taken.
 struct DrillLimits {

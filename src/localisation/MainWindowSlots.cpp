@@ -1,5 +1,6 @@
 #include "MainWindowSlots.h"
 #include "PanelSlots.h"
+#include "ReportPanelSlots.h"
 
 namespace {
 
@@ -337,5 +338,6 @@ WindowSlotList mainWindowSlotList()
     for (const auto& m : messages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     appendPanelSlots(list);
+    appendReportPanelSlots(list);
     return list;
 }

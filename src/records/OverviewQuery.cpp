@@ -10,21 +10,6 @@
 #include <algorithm>
 
 
-OverviewFilter OverviewFilter::fromSettings(const Settings& s)
-{
-    OverviewFilter f;
-    f.minGood = s.MinGood() == 1;
-    f.minGoodN = s.MinGoodN();
-    f.minBad = s.MinBad() == 1;
-    f.minBadN = s.MinBadN();
-    f.maxGood = s.MaxGood() == 1;
-    f.maxGoodN = s.MaxGoodN();
-    f.maxBad = s.MaxBad() == 1;
-    f.maxBadN = s.MaxBadN();
-    f.limit = s.RCLimit() == 1;
-    f.limitN = s.RCLimitN();
-    return f;
-}
 
 char* OverviewTexts::allocate(size_t size)
 {
@@ -144,29 +129,6 @@ int windowedValue(int value, int maximum)
     return shown < 0 ? 0 : shown;
 }
 
-SqlClause filterConditions(const OverviewFilter& f, const QString& good, const QString& bad)
-{
-    SqlClause part;
-    auto add = [&part](bool on, const QString& column, const char* op, int value) {
-        if (!on)
-            return;
-        part.text += QStringLiteral(" AND ") + column + QLatin1String(op) + QLatin1Char('?');
-        part.params.append(value);
-    };
-    add(f.minGood, good, ">=", f.minGoodN);
-    add(f.minBad, bad, ">=", f.minBadN);
-    add(f.maxGood, good, "<=", f.maxGoodN);
-    add(f.maxBad, bad, "<=", f.maxBadN);
-    return part;
-}
-
-SqlClause limitClause(const OverviewFilter& f)
-{
-    if (!f.limit)
-        return {};
-    return {QStringLiteral(" LIMIT ?"), {f.limitN}};
-}
-
 QString displayText(const char* bytes, int length, bool unicodeSide)
 {
     if (length <= 0)
@@ -206,9 +168,9 @@ OverviewData run(TSLDatabase& db, const PairEncoding& pair, const Choice& select
     Scope scope = selection.scope;
     scope.table = pair.table;
     SqlClause base = scopeClause(scope);
-    base += filterConditions(filter, good, bad);
+    base += filter.conditions(good, bad);
     SqlClause limited = base;
-    limited += limitClause(filter);
+    limited += filter.limitClause();
 
     OverviewData out;
     // The maxima range over every matching record, read or not yet read.

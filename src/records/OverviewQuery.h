@@ -14,12 +14,7 @@ class Settings;
 class TSLDatabase;
 
 // The overview-only filters of the selection panel.
-struct OverviewFilter {
-    bool minGood = false, minBad = false, maxGood = false, maxBad = false, limit = false;
-    int minGoodN = 0, minBadN = 0, maxGoodN = 0, maxBadN = 0, limitN = 0;
-
-    static OverviewFilter fromSettings(const Settings& settings);
-};
+using OverviewFilter = CounterFilter;
 
 // Which texts of a record are stored character-reference encoded.
 struct PairEncoding {
@@ -102,8 +97,6 @@ constexpr int kBarWindow = 30;
 int windowedValue(int value, int maximum);
 
 // Filter conditions and limit appended to the scope conditions.
-SqlClause filterConditions(const OverviewFilter& filter, const QString& good, const QString& bad);
-SqlClause limitClause(const OverviewFilter& filter);
 
 // A stored text of a side as the grid shows it: decoded when the side is encoded.
 QString displayText(const char* bytes, int length, bool unicodeSide);

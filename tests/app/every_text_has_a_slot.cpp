@@ -64,6 +64,19 @@ QString describe(const QObject* o)
     return path.join(QLatin1Char('/'));
 }
 
+// The maker's tools under the hidden "System functions" menu speak fixed English:
+// their per-language submenus and the two MySQL dialogs are not for learners.
+bool makersTool(const QObject* o)
+{
+    static const QStringList names = {QStringLiteral("ResourceInsertGroupingMenu"),
+                                      QStringLiteral("ResourceUpdateDistributionsMenu"),
+                                      QStringLiteral("SystForm"), QStringLiteral("SysCompilation")};
+    for (const QObject* p = o; p; p = p->parent())
+        if (names.contains(p->objectName()))
+            return true;
+    return false;
+}
+
 class TextWalk {
 public:
     explicit TextWalk(QString marker) : marker_(std::move(marker)) {}
@@ -78,7 +91,8 @@ public:
     void walk(QObject* root)
     {
         for (QObject* o : root->findChildren<QObject*>())
-            visit(o);
+            if (!makersTool(o))
+                visit(o);
     }
 
     QStringList unreached;

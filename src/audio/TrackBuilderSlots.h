@@ -1,0 +1,7 @@
+#pragma once
+
+#include "localisation/TextSlots.h"
+
+// The texts of the track builder dialog, stored under window number 7.
+constexpr int TrackBuilderWindowNumber = 7;
+WindowSlotList trackBuilderSlotList();

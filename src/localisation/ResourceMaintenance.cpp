@@ -1,0 +1,115 @@
+#include "ResourceMaintenance.h"
+
+#include "storage/Identifier.h"
+#include "storage/SLDB.h"
+#include "storage/SLDataSet.h"
+#include "storage/SLError.h"
+
+namespace {
+
+QString textTable(const QString& code)
+{
+    return SLIdentifier::quoted(QStringLiteral("res_") + code);
+}
+
+QString workTable(const QString& code)
+{
+    return SLIdentifier::quoted(QStringLiteral("rstra_") + code);
+}
+
+int countOf(TSLDatabase& db, const QString& sql)
+{
+    TSLDataSet ds(&db);
+    ds.setSQL(sql);
+    ds.Open();
+    return int(ds.FieldByName(QStringLiteral("CNT")).AsIntegerOr(0));
+}
+
+void requireCode(const QString& code)
+{
+    if (code.isEmpty())
+        throw TSLError(QStringLiteral("No text table for this command"));
+}
+
+} // namespace
+
+const QList<ResourceGrouping>& resourceGroupings()
+{
+    static const QList<ResourceGrouping> list = [] {
+        QList<ResourceGrouping> l = {
+            {QStringLiteral("Group English!"), QStringLiteral("en"), false},
+            {QStringLiteral("Group French!"), QStringLiteral("fr"), true},
+            {QStringLiteral("Group Japanese!"), QStringLiteral("jp"), true},
+            {QStringLiteral("Group Chinese!"), QStringLiteral("ch"), true},
+            {QStringLiteral("Group Czech!"), QStringLiteral("cs"), false},
+            {QStringLiteral("Group Slovak!"), QStringLiteral("sk"), false},
+        };
+        for (const char* name : {"German", "Spanish", "Polish", "Finnish", "Hebrew", "Estonian", "Dutch",
+                                 "Italian", "Korean", "Lithuanian", "Latvian", "Hungarian", "Norwegian",
+                                 "Portuguese", "Romanian", "Russian", "Greek", "Swedish", "Turkish", "Ukrainian",
+                                 "Albanian"})
+            l.append({QStringLiteral("Group %1!").arg(QLatin1String(name)), QString(), false});
+        return l;
+    }();
+    return list;
+}
+
+const QList<ResourceDistribution>& resourceDistributions()
+{
+    static const QList<ResourceDistribution> list = {
+        {"English!", "en", 1},     {"French!", "fr", 2},     {"German!", "ge", 3},     {"Spanish!", "sp", 4},
+        {"Japanese!", "jp", 5},    {"Chinese!", "ch", 6},    {"Polish!", "pl", 7},     {"Czech!", "cs", 8},
+        {"Finnish!", "fi", 9},     {"Hebrew!", "he", 10},    {"Estonian!", "et", 11},  {"Dutch!", "nl", 12},
+        {"Italian!", "it", 13},    {"Korean!", "ko", 14},    {"Lithuanian!", "lt", 15}, {"Latvian!", "lv", 16},
+        {"Hungarian!", "hu", 17},  {"Norwegian!", "no", 18}, {"Portuguese!", "pt", 19}, {"Russian!", "ru", 21},
+        {"Greek!", "el", 22},      {"Slovak!", "sk", 23},    {"Swedish!", "sv", 24},   {"Turkish!", "tr", 25},
+        {"Ukrainian!", "uk", 26},  {"Thai!", "th", 27},      {"Romanian!", "", 0},
+    };
+    return list;
+}
+
+int groupResources(TSLDatabase& db, const QString& code, bool czechBase)
+{
+    requireCode(code);
+    const QString res = textTable(code);
+    const QString work = workTable(code);
+    const int before = countOf(db, QStringLiteral("SELECT count(*) AS CNT FROM ") + work);
+
+    // The work table's Id is a required key: new rows continue after its highest Id,
+    // numbered in L1 order as the rows are inserted.
+    db.ExecSQL(QStringLiteral("INSERT INTO %1 (Id, L1, L2, Lesson) "
+                              "SELECT (SELECT coalesce(max(Id), 0) FROM %1) + row_number() OVER (ORDER BY L1), "
+                              "L1, L2, Lesson FROM %2 "
+                              "WHERE L1 IS NOT NULL AND L1 NOT IN (SELECT L1 FROM %1 WHERE L1 IS NOT NULL) "
+                              "GROUP BY L1 ORDER BY L1")
+                   .arg(work, res));
+    db.Commit();
+
+    if (czechBase) {
+        const QString cs = workTable(QStringLiteral("cs"));
+        // The store takes no join in UPDATE; a correlated subquery does the same, and
+        // rows without a Czech work row keep what they hold.
+        db.ExecSQL(QStringLiteral("UPDATE %1 SET basew = (SELECT c.L2 FROM %2 AS c WHERE c.L1 = %1.L1 "
+                                  "ORDER BY c.Id LIMIT 1) "
+                                  "WHERE EXISTS (SELECT 1 FROM %2 AS c WHERE c.L1 = %1.L1)")
+                       .arg(work, cs));
+        db.Commit();
+    }
+    return countOf(db, QStringLiteral("SELECT count(*) AS CNT FROM ") + work) - before;
+}
+
+int distributeResources(TSLDatabase& db, const QString& code)
+{
+    requireCode(code);
+    const QString res = textTable(code);
+    const QString work = workTable(code);
+    const QString matched = QStringLiteral("EXISTS (SELECT 1 FROM %2 AS w WHERE w.L1 = %1.L1)").arg(res, work);
+    const int rows = countOf(db, QStringLiteral("SELECT count(*) AS CNT FROM %1 WHERE ").arg(res) + matched);
+    // Only rows with a work row change: a text without one would otherwise lose its translation.
+    db.ExecSQL(QStringLiteral("UPDATE %1 SET L2 = (SELECT w.L2 FROM %2 AS w WHERE w.L1 = %1.L1 ORDER BY w.Id LIMIT 1) "
+                              "WHERE ")
+                       .arg(res, work) +
+               matched);
+    db.Commit();
+    return rows;
+}

@@ -1,0 +1,146 @@
+#include "ConnectDBP.h"
+
+#include "PairFields.h"
+#include "PairSlots.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TConnectDB::TConnectDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialogs, QWidget* parent)
+    : TPairDialog(db, keyboards, std::move(dialogs), parent)
+{
+    setObjectName(QStringLiteral("TConnectDB"));
+    setWindowTitle(QStringLiteral("Připojení nového jazyka"));
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QLabel(QStringLiteral("Připojení nového jazyka z CD/DVD dodaného výrobcem."), this);
+    header->setObjectName(QStringLiteral("HeaderPanel"));
+    layout->addWidget(header);
+    auto* insert = new QLabel(QStringLiteral("Vložte instalační CD/DVD. "), this);
+    insert->setObjectName(QStringLiteral("LabelInsert"));
+    layout->addWidget(insert);
+    auto* pathRow = new QHBoxLayout;
+    auto* pathLabel = new QLabel(QStringLiteral("Cesta:"), this);
+    pathLabel->setObjectName(QStringLiteral("LabelPath"));
+    EditPath = new QLineEdit(this);
+    EditPath->setObjectName(QStringLiteral("EditPath"));
+    EditPath->setToolTip(QStringLiteral("Cesta k inicializačnímu souboru *.INI"));
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    browse->setObjectName(QStringLiteral("BtnBrowse"));
+    pathRow->addWidget(pathLabel);
+    pathRow->addWidget(EditPath, 1);
+    pathRow->addWidget(browse);
+    layout->addLayout(pathRow);
+    fields_ = new TPairFields(this);
+    fields_->setFieldsEnabled(false);
+    layout->addWidget(fields_);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    layout->addWidget(ProgressBar1);
+    auto* buttons = new QHBoxLayout;
+    BtnAttach = new QPushButton(QStringLiteral("Připojit"), this);
+    BtnAttach->setObjectName(QStringLiteral("BtnAttach"));
+    auto* close = new QPushButton(QStringLiteral("Zavřít"), this);
+    close->setObjectName(QStringLiteral("BtnClose"));
+    buttons->addStretch();
+    buttons->addWidget(BtnAttach);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    addMessageLabels(connectDBSlotList());
+
+    connect(browse, &QPushButton::clicked, this, &TConnectDB::BtnBrowseClick);
+    connect(EditPath, &QLineEdit::textEdited, this, [this] { BtnAttach->setEnabled(false); });
+    connect(BtnAttach, &QPushButton::clicked, this, &TConnectDB::BtnAttachClick);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TConnectDB::prepare()
+{
+    if (dialogs_.applyLanguage)
+        dialogs_.applyLanguage(connectDBSlotList(), ConnectDBWindowNumber, this);
+    EditPath->setText(QStringLiteral("*.ini"));
+    setup_ = {};
+    setupPath_.clear();
+    guarded([this] {
+        fields_->fillLists(keyboards_ ? keyboards_->installedLanguages() : QList<KeyboardLocale>{}, {}, {},
+                           PairCatalogue::grammarLanguages(db_),
+                           {label("x_0"), label("x_1"), label("x_2"), label("x_3")});
+    });
+    PairDefinition empty;
+    empty.l1Unicode = empty.l2Unicode = false;
+    fields_->showDefinition(empty);
+    BtnAttach->setEnabled(false);
+}
+
+void TConnectDB::BtnBrowseClick()
+{
+    BtnAttach->setEnabled(false);
+    const QString title = label("OpenDialogTitle");
+    const QString path = dialogs_.openFile
+                             ? dialogs_.openFile(title, EditPath->text())
+                             : QFileDialog::getOpenFileName(this, title, QString(),
+                                                            QStringLiteral("All (*.ini);;Initialisation File (*.ini)"));
+    if (path.isEmpty())
+        return;
+    readSetupFile(path);
+}
+
+QString TConnectDB::problemMessage(const QString& key) const
+{
+    QString message =
+        label("Label4_a") + QStringLiteral(" \"") + setupPath_ + QStringLiteral("\" ") + label("Label5_a");
+    if (key == QLatin1String("Unicode"))
+        message += QStringLiteral(" [") + label("mxFlatLabel8") + QLatin1Char(']');
+    else if (!key.isEmpty())
+        message += QStringLiteral(" [") + key + QLatin1Char(']');
+    return message;
+}
+
+void TConnectDB::readSetupFile(const QString& path)
+{
+    BtnAttach->setEnabled(false);
+    EditPath->setText(path);
+    setupPath_ = path;
+    setup_ = SetupPackage::readSetup(path);
+    if (!setup_.keyMatches) {
+        warn(problemMessage({}));
+        return;
+    }
+    fields_->showDefinition(setup_.def);
+    for (const QString& key : std::as_const(setup_.problems))
+        warn(problemMessage(key));
+    BtnAttach->setEnabled(setup_.attachable());
+}
+
+void TConnectDB::BtnAttachClick()
+{
+    if (!setup_.attachable())
+        return;
+    guarded([this] {
+        if (const PairCheck refused = SetupPackage::validateAttach(db_, setup_.def)) {
+            warn(refusalMessage(*refused, label(refused->label)));
+            return;
+        }
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+        SetupPackage::attachPair(db_, setup_, setupPath_, [this](int done, int total) {
+            ProgressBar1->setMaximum(std::max(total, 1));
+            ProgressBar1->setValue(done);
+            if (done % 1000 == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        ProgressBar1->hide();
+        BtnAttach->setEnabled(false);
+        inform(label("Label9"));
+        emit pairListChanged();
+    });
+    ProgressBar1->hide();
+}

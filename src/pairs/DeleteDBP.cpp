@@ -1,0 +1,105 @@
+#include "DeleteDBP.h"
+
+#include "PairSlots.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TDeleteDB::TDeleteDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialogs, QWidget* parent)
+    : TPairDialog(db, keyboards, std::move(dialogs), parent)
+{
+    setObjectName(QStringLiteral("TDeleteDB"));
+    setWindowTitle(QStringLiteral("Smazání jazyka"));
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QLabel(QStringLiteral("Smazání jazyka"), this);
+    header->setObjectName(QStringLiteral("HeaderPanel"));
+    layout->addWidget(header);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    layout->addWidget(ListBox1);
+    auto* buttons = new QHBoxLayout;
+    BtnDelete = new QPushButton(QStringLiteral("Smazat"), this);
+    BtnDelete->setObjectName(QStringLiteral("BtnDelete"));
+    auto* close = new QPushButton(QStringLiteral("Zavřít"), this);
+    close->setObjectName(QStringLiteral("BtnClose"));
+    buttons->addStretch();
+    buttons->addWidget(BtnDelete);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    addMessageLabels(deleteDBSlotList());
+
+    connect(ListBox1, &QListWidget::itemClicked, this, &TDeleteDB::ListBox1Click);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TDeleteDB::ListBox1DblClick);
+    connect(BtnDelete, &QPushButton::clicked, this, &TDeleteDB::BtnDeleteClick);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDeleteDB::prepare()
+{
+    if (dialogs_.applyLanguage)
+        dialogs_.applyLanguage(deleteDBSlotList(), DeleteDBWindowNumber, this);
+    fillList();
+}
+
+void TDeleteDB::fillList()
+{
+    ListBox1->clear();
+    items_.clear();
+    chosen_.reset();
+    BtnDelete->setEnabled(false);
+    guarded([this] {
+        items_ = PairDeletion::listPairs(db_, PairCatalogue::activeTable(db_));
+        for (const PairListItem& item : std::as_const(items_))
+            ListBox1->addItem(item.name);
+    });
+}
+
+void TDeleteDB::choose(bool testRecords)
+{
+    chosen_.reset();
+    BtnDelete->setEnabled(false);
+    const int row = ListBox1->currentRow();
+    if (row < 0 || row >= items_.size())
+        return;
+    chosen_ = items_.at(row);
+    chosenByDoubleClick_ = !testRecords;
+    guarded([&] { BtnDelete->setEnabled(PairDeletion::deletable(db_, *chosen_, testRecords)); });
+}
+
+void TDeleteDB::ListBox1Click()
+{
+    choose(true);
+}
+
+void TDeleteDB::ListBox1DblClick()
+{
+    choose(false);
+}
+
+void TDeleteDB::BtnDeleteClick()
+{
+    if (!chosen_)
+        return;
+    const PairListItem item = *chosen_;
+    if (!ask(label("Label6") + QStringLiteral(" \"") + item.name + QStringLiteral("\"?")))
+        return;
+    guarded([&] {
+        switch (PairDeletion::deletePair(db_, item, chosenByDoubleClick_)) {
+        case PairDeletion::Outcome::LastPair:
+            inform(label("Label3"));
+            return;
+        case PairDeletion::Outcome::Deleted:
+            fillList();
+            inform(label("Label1") + QStringLiteral(" \"") + item.name + QStringLiteral("\" ") + label("Label2"));
+            emit pairListChanged();
+            return;
+        default:
+            // Protected, active or holding records: the button was not offered.
+            BtnDelete->setEnabled(false);
+            return;
+        }
+    });
+}

@@ -1,0 +1,136 @@
+#include "EditDBP.h"
+
+#include "NewPair.h"
+#include "PairFields.h"
+#include "PairSlots.h"
+#include "SetupPackage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TEditDB::TEditDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialogs, QWidget* parent)
+    : TPairDialog(db, keyboards, std::move(dialogs), parent)
+{
+    setObjectName(QStringLiteral("TEditDB"));
+    setWindowTitle(QStringLiteral("Změna nastavení jazyka"));
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QLabel(QStringLiteral("Změna nastavení jazyka"), this);
+    header->setObjectName(QStringLiteral("HeaderPanel"));
+    layout->addWidget(header);
+    fields_ = new TPairFields(this);
+    layout->addWidget(fields_);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    layout->addWidget(ProgressBar1);
+    auto* buttons = new QHBoxLayout;
+    BtnChange = new QPushButton(QStringLiteral("Změnit"), this);
+    BtnChange->setObjectName(QStringLiteral("BtnChange"));
+    BtnSetup = new QPushButton(QStringLiteral("Uložit jako Setup..."), this);
+    BtnSetup->setObjectName(QStringLiteral("BtnSetup"));
+    auto* close = new QPushButton(QStringLiteral("Zavřít"), this);
+    close->setObjectName(QStringLiteral("BtnClose"));
+    buttons->addStretch();
+    buttons->addWidget(BtnChange);
+    buttons->addWidget(BtnSetup);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    addMessageLabels(editDBSlotList());
+
+    // Fixed at creation: shown, not editable.
+    fields_->table()->setEnabled(false);
+    fields_->side(1).unicode->setEnabled(false);
+    fields_->side(2).unicode->setEnabled(false);
+
+    connect(BtnChange, &QPushButton::clicked, this, &TEditDB::BtnChangeClick);
+    connect(BtnSetup, &QPushButton::clicked, this, &TEditDB::BtnSetupClick);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(fields_, &TPairFields::edited, this, &TEditDB::edited);
+    connect(fields_, &TPairFields::supportChosen, this, &TEditDB::supportChosen);
+}
+
+void TEditDB::prepare()
+{
+    if (dialogs_.applyLanguage)
+        dialogs_.applyLanguage(editDBSlotList(), EditDBWindowNumber, this);
+    guarded([this] {
+        fields_->fillLists(keyboards_ ? keyboards_->installedLanguages() : QList<KeyboardLocale>{},
+                           PairCatalogue::menuDescriptions(db_, 1), PairCatalogue::menuDescriptions(db_, 2),
+                           PairCatalogue::grammarLanguages(db_),
+                           {label("x_0"), label("x_1"), label("x_2"), label("x_3")});
+        const std::optional<PairDefinition> pair = PairCatalogue::readPair(db_, PairCatalogue::activeTable(db_));
+        if (pair) {
+            fields_->showDefinition(*pair);
+            grammar_ = pair->grammar;
+        }
+    });
+    BtnChange->setEnabled(false);
+    BtnSetup->setEnabled(true);
+}
+
+void TEditDB::edited()
+{
+    BtnChange->setEnabled(true);
+    BtnSetup->setEnabled(false);
+}
+
+void TEditDB::supportChosen(int side, int localeId)
+{
+    const KeyboardLocale* language = fields_->language(localeId);
+    checkKeyboard(localeId, language ? language->name : QString());
+    if (language)
+        fields_->side(side).shortName->setEditText(PairCatalogue::proposedShortName(*language));
+}
+
+void TEditDB::BtnChangeClick()
+{
+    PairDefinition d = fields_->definition();
+    d.grammar = grammar_;
+    if (const PairCheck refused = PairSettings::validate(d)) {
+        warn(refusalMessage(*refused, label(refused->label)));
+        return;
+    }
+    guarded([&] {
+        d.table = PairCatalogue::activeTable(db_);
+        PairSettings::store(db_, d);
+        BtnChange->setEnabled(false);
+        BtnSetup->setEnabled(true);
+        emit pairListChanged();
+    });
+}
+
+void TEditDB::BtnSetupClick()
+{
+    guarded([this] {
+        const std::optional<PairDefinition> pair = PairCatalogue::readPair(db_, PairCatalogue::activeTable(db_));
+        if (!pair)
+            return;
+        const QString title = label("SaveDialogTitle");
+        const QString proposed = SetupPackage::proposedFileName(pair->table);
+        const QString path = dialogs_.saveFile ? dialogs_.saveFile(title, proposed)
+                                               : QFileDialog::getSaveFileName(this, title, proposed, proposed);
+        if (path.isEmpty())
+            return;
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+        const QString dbPath = SetupPackage::exportPair(db_, *pair, path, [this](int done, int total) {
+            ProgressBar1->setMaximum(std::max(total, 1));
+            ProgressBar1->setValue(done);
+            if (done % 1000 == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        ProgressBar1->hide();
+        inform(label("Label1") + QLatin1Char(' ') + QFileInfo(dbPath).absolutePath() + QLatin1Char('/') + pair->table +
+               QStringLiteral(".*"));
+    });
+    ProgressBar1->hide();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "PairDialogBase.h"
+
+class QProgressBar;
+class QPushButton;
+class TPairFields;
+
+// "Změna nastavení jazyka": the descriptive settings of the active pair, and its
+// export as a set-up package.
+class TEditDB : public TPairDialog {
+    Q_OBJECT
+public:
+    TEditDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialogs, QWidget* parent = nullptr);
+
+    // The opening: the active pair's row in the fields, "Změnit" disabled, setup enabled.
+    void prepare();
+    TPairFields* fields() const { return fields_; }
+
+public slots:
+    void BtnChangeClick();
+    void BtnSetupClick();
+
+private:
+    void edited();
+    void supportChosen(int side, int localeId);
+
+    TPairFields* fields_;
+    QPushButton* BtnChange;
+    QPushButton* BtnSetup;
+    QProgressBar* ProgressBar1;
+    // Read at opening; the hidden grammar list is never changed here.
+    int grammar_ = 0;
+};

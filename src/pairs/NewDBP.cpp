@@ -1,0 +1,138 @@
+#include "NewDBP.h"
+
+#include "NewPair.h"
+#include "PairFields.h"
+#include "PairSlots.h"
+#include "platform/KeyboardLayouts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The Windows identifier of the system locale, for returning from an L2 check.
+int systemLocaleId()
+{
+    const QString language = QLocale::languageToString(QLocale::system().language());
+    for (const KeyboardLocale& l : knownKeyboardLocales())
+        if (l.name.startsWith(language))
+            return l.id;
+    return 0;
+}
+
+QStringList directionTexts(const TPairDialog& d)
+{
+    return {d.label("x_0"), d.label("x_1"), d.label("x_2"), d.label("x_3")};
+}
+
+} // namespace
+
+TNewDB::TNewDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialogs, QWidget* parent)
+    : TPairDialog(db, keyboards, std::move(dialogs), parent)
+{
+    setObjectName(QStringLiteral("TNewDB"));
+    setWindowTitle(QStringLiteral("Přidání nového jazyka"));
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QLabel(QStringLiteral("Přidání nového jazyka"), this);
+    header->setObjectName(QStringLiteral("HeaderPanel"));
+    header->installEventFilter(this);
+    layout->addWidget(header);
+    fields_ = new TPairFields(this);
+    layout->addWidget(fields_);
+    auto* buttons = new QHBoxLayout;
+    BtnAdd = new QPushButton(QStringLiteral("Přidat"), this);
+    BtnAdd->setObjectName(QStringLiteral("BtnAdd"));
+    auto* close = new QPushButton(QStringLiteral("Zavřít"), this);
+    close->setObjectName(QStringLiteral("BtnClose"));
+    buttons->addStretch();
+    buttons->addWidget(BtnAdd);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    addMessageLabels(newDBSlotList());
+
+    connect(BtnAdd, &QPushButton::clicked, this, &TNewDB::BtnAddClick);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(fields_, &TPairFields::edited, this, &TNewDB::updateAddEnabled);
+    connect(fields_->table(), &QLineEdit::editingFinished, this, &TNewDB::tableNameLeft);
+    connect(fields_->table(), &QLineEdit::textEdited, this, &TNewDB::tableNameLeft);
+    connect(fields_, &TPairFields::supportChosen, this, &TNewDB::supportChosen);
+}
+
+bool TNewDB::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == QLatin1String("HeaderPanel"))
+        reservedMode_ = true;
+    return TPairDialog::eventFilter(watched, event);
+}
+
+void TNewDB::prepare()
+{
+    if (dialogs_.applyLanguage)
+        dialogs_.applyLanguage(newDBSlotList(), NewDBWindowNumber, this);
+    guarded([this] {
+        fields_->fillLists(keyboards_ ? keyboards_->installedLanguages() : QList<KeyboardLocale>{},
+                           PairCatalogue::menuDescriptions(db_, 1), PairCatalogue::menuDescriptions(db_, 2),
+                           PairCatalogue::grammarLanguages(db_), directionTexts(*this));
+    });
+    rememberedL1_ = 0;
+    fields_->table()->clear();
+    fields_->selection()->clear();
+    fields_->setPrefixes({}, {});
+    fields_->side(1).unicode->setChecked(true);
+    fields_->side(2).unicode->setChecked(true);
+    BtnAdd->setEnabled(false);
+    fields_->table()->setFocus();
+}
+
+void TNewDB::updateAddEnabled()
+{
+    const PairDefinition d = fields_->definition();
+    BtnAdd->setEnabled(!d.table.isEmpty() && !d.name.isEmpty() && !d.audioPrefix1.isEmpty() &&
+                       !d.audioPrefix2.isEmpty() && !d.l1Name.isEmpty() && !d.l2Name.isEmpty() && !d.l1Menu.isEmpty() &&
+                       !d.l2Menu.isEmpty() && !d.l1Short.isEmpty() && !d.l2Short.isEmpty());
+}
+
+void TNewDB::tableNameLeft()
+{
+    PairDefinition d;
+    d.table = fields_->table()->text();
+    d.derivePrefixes();
+    fields_->setPrefixes(d.table.isEmpty() ? QString() : d.audioPrefix1,
+                         d.table.isEmpty() ? QString() : d.audioPrefix2);
+    updateAddEnabled();
+}
+
+void TNewDB::supportChosen(int side, int localeId)
+{
+    const KeyboardLocale* language = fields_->language(localeId);
+    checkKeyboard(localeId, language ? language->name : QString());
+    if (side == 1)
+        rememberedL1_ = localeId;
+    else if (keyboards_)
+        keyboards_->activate(rememberedL1_ ? rememberedL1_ : systemLocaleId());
+    if (language)
+        fields_->side(side).shortName->setEditText(PairCatalogue::proposedShortName(*language));
+}
+
+void TNewDB::BtnAddClick()
+{
+    tableNameLeft();
+    const PairDefinition d = fields_->definition();
+    guarded([&] {
+        if (const PairCheck refused = NewPair::validate(db_, d, reservedMode_)) {
+            warn(refusalMessage(*refused, label(refused->label)));
+            return;
+        }
+        NewPair::create(db_, d, reservedMode_);
+        BtnAdd->setEnabled(false);
+        inform(label("Label9"));
+        emit pairListChanged();
+    });
+}

@@ -1,0 +1,75 @@
+#include "NewPair.h"
+
+#include "PairCatalogue.h"
+#include "storage/CharRef.h"
+#include "storage/Identifier.h"
+#include "storage/PairStatements.h"
+#include "storage/SLDB.h"
+#include "storage/SLError.h"
+
+namespace NewPair {
+
+PairCheck validate(TSLDatabase& db, const PairDefinition& def, bool reservedMode)
+{
+    if (!reservedMode) {
+        if (def.table.startsWith(QLatin1Char('_')))
+            return PairRefusal{QStringLiteral("Label10"), {}, false};
+        if (def.audioPrefix1.startsWith(QLatin1Char('_')) || def.audioPrefix2.startsWith(QLatin1Char('_')))
+            return PairRefusal{QStringLiteral("Label11"), {}, false};
+    }
+    if (PairCheck c = checkSidesDiffer(def, true))
+        return c;
+    return checkNotListed(db, def, true);
+}
+
+int create(TSLDatabase& db, const PairDefinition& def, bool reservedMode)
+{
+    // The name becomes a table and the stem of audio file names.
+    if (!isTypedTableName(def.table, reservedMode) || !SLIdentifier::isValid(def.audioPrefix1) ||
+        !SLIdentifier::isValid(def.audioPrefix2) || isProgramTable(def.table))
+        throw TSLError(QStringLiteral("Invalid table name: ") + def.table);
+    const QString createSql = PairStatements::createPairTable(def.table, def.l1Unicode, def.l2Unicode);
+    try {
+        // A leftover table without a lnglist row is replaced; in the same
+        // transaction, so a failed create keeps it.
+        db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + SLIdentifier::quoted(def.table));
+        db.ExecSQL(createSql);
+        const int id = PairCatalogue::nextPairId(db);
+        db.ExecSQL(QStringLiteral("INSERT INTO lnglist (Id, tableq, texts, audioprf1, audioprf2, L1des, L2des, "
+                                  "L1short, L2short, L1menudsc, L2menudsc, L1ML, L2ML, bsgrmm, L1RL, L2RL, "
+                                  "L1Keyboard, L2Keyboard) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?, ?)"),
+                   {id, def.table, UnicodeToStr(def.name), def.audioPrefix1, def.audioPrefix2, UnicodeToStr(def.l1Name),
+                    UnicodeToStr(def.l2Name), ToCodePage(def.l1Short), ToCodePage(def.l2Short),
+                    UnicodeToStr(def.l1Menu), UnicodeToStr(def.l2Menu), QByteArray(def.l1Unicode ? "1" : "0"),
+                    QByteArray(def.l2Unicode ? "1" : "0"), def.grammar, def.l1Direction, def.l2Direction,
+                    def.l1Keyboard, def.l2Keyboard});
+        db.Commit();
+        return id;
+    } catch (...) {
+        if (db.InTransaction())
+            db.Rollback();
+        throw;
+    }
+}
+
+} // namespace NewPair
+
+namespace PairSettings {
+
+PairCheck validate(const PairDefinition& def)
+{
+    return checkSidesDiffer(def, false);
+}
+
+void store(TSLDatabase& db, const PairDefinition& def)
+{
+    db.ExecSQL(QStringLiteral("UPDATE lnglist SET texts=?, L1des=?, L2des=?, L1menudsc=?, L2menudsc=?, L1short=?, "
+                              "L2short=?, L1RL=?, L2RL=?, L1Keyboard=?, L2Keyboard=?, bsgrmm=? WHERE tableq=?"),
+               {UnicodeToStr(def.name), UnicodeToStr(def.l1Name), UnicodeToStr(def.l2Name), UnicodeToStr(def.l1Menu),
+                UnicodeToStr(def.l2Menu), ToCodePage(def.l1Short), ToCodePage(def.l2Short), def.l1Direction,
+                def.l2Direction, def.l1Keyboard, def.l2Keyboard, def.grammar, def.table});
+    db.Commit();
+}
+
+} // namespace PairSettings

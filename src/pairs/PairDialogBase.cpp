@@ -1,0 +1,74 @@
+#include "PairDialogBase.h"
+
+#include "localisation/TextSlots.h"
+#include "platform/KeyboardLayouts.h"
+#include "storage/SLError.h"
+
+#include <QLabel>
+#include <QMessageBox>
+
+TPairDialog::TPairDialog(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialogs, QWidget* parent)
+    : QDialog(parent), db_(db), keyboards_(keyboards), dialogs_(std::move(dialogs))
+{
+    setModal(true);
+}
+
+QString TPairDialog::label(const QString& name) const
+{
+    const auto* l = findChild<QLabel*>(name);
+    return l ? l->text() : QString();
+}
+
+void TPairDialog::addMessageLabels(const WindowSlotList& list)
+{
+    // Slots without a control of their own become hidden labels: the messages.
+    for (const TextSlot& s : list.entries) {
+        if (s.key.contains(QLatin1Char('.')) || s.key == list.window || findChild<QObject*>(s.key))
+            continue;
+        auto* l = new QLabel(s.czech, this);
+        l->setObjectName(s.key);
+        l->hide();
+    }
+}
+
+void TPairDialog::inform(const QString& message)
+{
+    if (dialogs_.inform)
+        dialogs_.inform(message);
+    else
+        QMessageBox::information(this, windowTitle(), message);
+}
+
+void TPairDialog::warn(const QString& message)
+{
+    if (dialogs_.warn)
+        dialogs_.warn(message);
+    else
+        QMessageBox::warning(this, windowTitle(), message);
+}
+
+bool TPairDialog::ask(const QString& question)
+{
+    if (dialogs_.ask)
+        return dialogs_.ask(question);
+    return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool TPairDialog::guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const TSLError& e) {
+        warn(e.message());
+        return false;
+    }
+}
+
+void TPairDialog::checkKeyboard(int localeId, const QString& languageName)
+{
+    if (!keyboards_ || keyboards_->activate(localeId))
+        return;
+    warn(label("Label12") + QLatin1Char(' ') + languageName + QStringLiteral(". ") + label("Label13") +
+         QLatin1Char(' ') + label("Label14") + QStringLiteral(" \"") + languageName + QStringLiteral("\". "));
+}

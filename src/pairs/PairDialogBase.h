@@ -1,0 +1,53 @@
+#pragma once
+
+#include "PairCatalogue.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class KeyboardLayouts;
+class QLabel;
+struct WindowSlotList;
+
+// How the pair dialogs ask and tell; empty functions mean message boxes, tests answer directly.
+struct PairDialogs {
+    std::function<bool(const QString& question)> ask;
+    std::function<void(const QString& message)> inform;
+    std::function<void(const QString& message)> warn;
+    // The file chosen to save or open a setup file (title, proposed name or folder); empty on cancel.
+    std::function<QString(const QString& title, const QString& proposed)> saveFile;
+    std::function<QString(const QString& title, const QString& start)> openFile;
+    // Puts the current program language's texts of a window onto the dialog.
+    std::function<void(const WindowSlotList& list, int number, QWidget* dialog)> applyLanguage;
+};
+
+// What the four pair dialogs share: the database, the keyboards, the message labels
+// (hidden, so they follow the program language) and the ways of showing them.
+class TPairDialog : public QDialog {
+    Q_OBJECT
+public:
+    TPairDialog(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialogs, QWidget* parent);
+
+    // The caption of a hidden message label.
+    QString label(const QString& name) const;
+
+signals:
+    // The pair list changed: the main window reloads.
+    void pairListChanged();
+
+protected:
+    void addMessageLabels(const WindowSlotList& list);
+    void inform(const QString& message);
+    void warn(const QString& message);
+    bool ask(const QString& question);
+    // Runs work; a storage failure is shown, the dialog stays usable.
+    bool guarded(const std::function<void()>& work);
+    // Activates a keyboard layout; warns with the texts of Label12..Label14 when it cannot.
+    void checkKeyboard(int localeId, const QString& languageName);
+
+    TSLDatabase& db_;
+    KeyboardLayouts* keyboards_;
+    PairDialogs dialogs_;
+};

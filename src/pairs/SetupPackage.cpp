@@ -1,0 +1,318 @@
+#include "SetupPackage.h"
+
+#include "PairCatalogue.h"
+#include "storage/CharRef.h"
+#include "storage/Identifier.h"
+#include "storage/PairStatements.h"
+#include "storage/SLDB.h"
+#include "storage/SLDataSet.h"
+#include "storage/SLError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// lnglist columns tableq .. FName7 hold texts; the rest, after Id, numbers.
+bool isLnglistText(const QString& column)
+{
+    const QStringList& all = PairStatements::lnglistColumns();
+    const qsizetype i = all.indexOf(column);
+    return i >= 1 && i <= all.indexOf(QStringLiteral("FName7"));
+}
+
+// Copies the current first row of an open "SELECT * FROM lnglist" into db under the given Id.
+void insertLnglistRow(TSLDatabase& db, const TSLDataSet& row, int id)
+{
+    QStringList names;
+    QStringList marks;
+    SLParams params;
+    for (const QString& column : PairStatements::lnglistColumns()) {
+        const int c = row.FieldIndex(column);
+        if (column != QLatin1String("Id") && c < 0)
+            continue; // a package of fewer columns: the column keeps its default
+        names << QLatin1Char('"') + column + QLatin1Char('"');
+        marks << QStringLiteral("?");
+        if (column == QLatin1String("Id"))
+            params.append(id);
+        else if (row.isNull(0, c))
+            params.append(nullptr);
+        else if (isLnglistText(column))
+            params.append(row.Field(c).AsBytes());
+        else
+            params.append(row.Field(c).AsIntegerOr(0));
+    }
+    db.ExecSQL(QStringLiteral("INSERT INTO lnglist (") + names.join(QStringLiteral(", ")) +
+                   QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+               params);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw TSLError(QStringLiteral("Cannot write file ") + path);
+}
+
+// Sections and keys of an INI text, names compared without case.
+using IniSections = QHash<QString, QHash<QString, QString>>;
+
+IniSections parseIni(const QByteArray& text)
+{
+    IniSections sections;
+    QString section;
+    for (QByteArray line : text.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = QString::fromLatin1(line.mid(1, line.size() - 2)).trimmed().toLower();
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QString key = QString::fromLatin1(line.left(eq)).trimmed().toLower();
+        if (!sections[section].contains(key))
+            sections[section].insert(key, QString::fromLatin1(line.mid(eq + 1)).trimmed());
+    }
+    return sections;
+}
+
+} // namespace
+
+namespace SetupPackage {
+
+QString proposedFileName(const QString& table)
+{
+    return table.toUpper() + QStringLiteral(".INI");
+}
+
+QString databasePath(const QString& setupPath, int tableLength, const QString& table)
+{
+    const qsizetype cut = qsizetype(tableLength) + 4;
+    if (tableLength < 0 || cut > setupPath.size())
+        return {};
+    // Writer and reader put a separator before "Tesmoli", so a setup file saved
+    // under a name of its own still finds its database.
+    return QDir::cleanPath(setupPath.left(setupPath.size() - cut) + QStringLiteral("/Tesmoli/Data/") + table +
+                           QLatin1Char('/') + table + QStringLiteral(".db"));
+}
+
+QByteArray setupText(const PairDefinition& def)
+{
+    QByteArray out;
+    auto line = [&out](const QByteArray& text) { out += text + "\r\n"; };
+    auto side = [&line](const QString& name, int locale, const QString& shortName, const QString& menu, bool unicode,
+                        int direction, const QString& prefix) {
+        line("Name=" + UnicodeToStr(name));
+        line("Locale=" + QByteArray::number(locale));
+        line("Shortcut=" + ToCodePage(shortName));
+        line("Description=" + UnicodeToStr(menu));
+        line(unicode ? "Unicode=True" : "Unicode=False");
+        line("BiDiMode=" + QByteArray::number(direction));
+        line("Audioprefix=" + prefix.toLatin1());
+    };
+    line("[TESSETUP]");
+    line(QByteArray("Key=") + kKey);
+    line("Language=" + def.table.toLatin1());
+    line("LanguageName=" + UnicodeToStr(def.name));
+    line("LTLength=" + QByteArray::number(def.table.size()));
+    line("");
+    line("[NATIVE]");
+    side(def.l1Name, def.l1Keyboard, def.l1Short, def.l1Menu, def.l1Unicode, def.l1Direction, def.audioPrefix1);
+    line("");
+    line("[FOREIGN]");
+    side(def.l2Name, def.l2Keyboard, def.l2Short, def.l2Menu, def.l2Unicode, def.l2Direction, def.audioPrefix2);
+    line("Grammar=" + QByteArray::number(def.grammar));
+    return out;
+}
+
+QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& setupPath,
+                   const RecordCopy::Progress& progress)
+{
+    SLIdentifier::quoted(def.table); // throws before any file is written
+    const QString dbPath = databasePath(setupPath, int(def.table.size()), def.table);
+    if (dbPath.isEmpty())
+        throw TSLError(QStringLiteral("Cannot write file ") + setupPath);
+    writeFile(setupPath, setupText(def));
+    const QString folder = QFileInfo(dbPath).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw TSLError(QStringLiteral("Cannot create folder ") + folder);
+    if (QFile::exists(dbPath) && !QFile::remove(dbPath))
+        throw TSLError(QStringLiteral("Cannot write file ") + dbPath);
+
+    TSLDataSet row(&db);
+    row.setSQL(QStringLiteral("SELECT * FROM lnglist WHERE tableq=?"), {def.table});
+    row.Open();
+    if (!row.RecordCount())
+        throw TSLError(QStringLiteral("Pair not found: ") + def.table);
+
+    TSLDatabase package(db.engine(), QStringLiteral("SetupPackage"));
+    package.DBName = dbPath;
+    package.Open();
+    package.ExecSQL(PairStatements::createLnglist());
+    insertLnglistRow(package, row, int(row.FieldByName("Id").AsIntegerOr(0)));
+    package.ExecSQL(PairStatements::createPairTable(def.table, def.l1Unicode, def.l2Unicode));
+    package.Commit();
+    RecordCopy::copyRecords(db, package, def.table, kExportBatch, progress);
+    package.Close();
+    return dbPath;
+}
+
+SetupInfo parseSetup(const QByteArray& text)
+{
+    SetupInfo info;
+    const IniSections ini = parseIni(text);
+    auto value = [&ini](const char* section, const char* key) -> std::optional<QString> {
+        const auto s = ini.constFind(QLatin1String(section));
+        if (s == ini.constEnd())
+            return std::nullopt;
+        const auto v = s->constFind(QString::fromLatin1(key).toLower());
+        if (v == s->constEnd())
+            return std::nullopt;
+        return *v;
+    };
+    auto text8 = [&value](const char* section, const char* key) { return value(section, key).value_or(QString()); };
+    auto decoded = [&text8](const char* section, const char* key) {
+        return StrToUnicode(text8(section, key).toLatin1());
+    };
+    auto integer = [&value](const char* section, const char* key) -> std::optional<int> {
+        bool ok = false;
+        const int n = value(section, key).value_or(QString()).toInt(&ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    };
+
+    info.keyMatches = text8("tessetup", "Key") == QLatin1String(kKey);
+    if (!info.keyMatches) {
+        info.problems << QString();
+        return info;
+    }
+    PairDefinition& d = info.def;
+    d.table = text8("tessetup", "Language");
+    d.name = decoded("tessetup", "LanguageName");
+    // Outside input: the name becomes a table, the prefixes become file names.
+    if (!SLIdentifier::isValid(d.table))
+        info.problems << QStringLiteral("Language");
+    const std::optional<int> length = integer("tessetup", "LTLength");
+    info.tableLength = length.value_or(-1);
+    if (!length || *length < 0)
+        info.problems << QStringLiteral("LTLength");
+
+    struct Side {
+        const char* section;
+        QString* name;
+        QString* shortName;
+        QString* menu;
+        QString* prefix;
+        bool* unicode;
+        int* direction;
+        int* keyboard;
+    };
+    const Side sides[2] = {
+        {"native", &d.l1Name, &d.l1Short, &d.l1Menu, &d.audioPrefix1, &d.l1Unicode, &d.l1Direction, &d.l1Keyboard},
+        {"foreign", &d.l2Name, &d.l2Short, &d.l2Menu, &d.audioPrefix2, &d.l2Unicode, &d.l2Direction, &d.l2Keyboard}};
+    for (const Side& s : sides) {
+        *s.name = decoded(s.section, "Name");
+        *s.shortName = StrToUnicode(text8(s.section, "Shortcut").toLatin1());
+        *s.menu = decoded(s.section, "Description");
+        *s.prefix = text8(s.section, "Audioprefix");
+        if (!SLIdentifier::isValid(*s.prefix))
+            info.problems << QStringLiteral("Audioprefix");
+        const QString unicode = text8(s.section, "Unicode");
+        if (unicode == QLatin1String("True") || unicode == QLatin1String("False"))
+            *s.unicode = unicode == QLatin1String("True");
+        else
+            info.problems << QStringLiteral("Unicode");
+        const std::optional<int> direction = integer(s.section, "BiDiMode");
+        if (!direction || *direction < 0 || *direction > 3)
+            info.problems << QStringLiteral("BiDiMode");
+        else
+            *s.direction = *direction;
+        const std::optional<int> locale = integer(s.section, "Locale");
+        if (!locale)
+            info.problems << QStringLiteral("Locale");
+        else
+            *s.keyboard = *locale;
+    }
+    const std::optional<int> grammar = integer("foreign", "Grammar");
+    if (!grammar)
+        info.problems << QStringLiteral("Grammar");
+    else
+        d.grammar = *grammar;
+    return info;
+}
+
+SetupInfo readSetup(const QString& setupPath)
+{
+    QFile f(setupPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return parseSetup({});
+    return parseSetup(f.readAll());
+}
+
+PairCheck validateAttach(TSLDatabase& db, const PairDefinition& def)
+{
+    if (PairCheck c = checkSidesDiffer(def, true))
+        return c;
+    return checkNotListed(db, def, false);
+}
+
+int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath, const RecordCopy::Progress& progress)
+{
+    const PairDefinition& def = setup.def;
+    if (!setup.attachable())
+        throw TSLError(QStringLiteral("Invalid setup file ") + setupPath);
+    if (PairCheck refused = validateAttach(db, def))
+        throw TSLError(QStringLiteral("The pair cannot be attached: ") + refused->label);
+    const QString quoted = SLIdentifier::quoted(def.table);
+    const QString dbPath = databasePath(setupPath, setup.tableLength, def.table);
+    // Opening creates a missing file, so its absence is caught first.
+    if (dbPath.isEmpty() || !QFileInfo(dbPath).isFile())
+        throw TSLError(QStringLiteral("Package database not found: ") + dbPath);
+
+    TSLDatabase package(db.engine(), QStringLiteral("SetupPackage"));
+    package.DBName = dbPath;
+    package.Open();
+    TSLDataSet row(&package);
+    row.setSQL(QStringLiteral("SELECT * FROM lnglist"));
+    row.Open();
+    if (!row.RecordCount() || row.FieldIndex(QStringLiteral("tableq")) < 0 ||
+        row.FieldByName("tableq").AsString() != def.table ||
+        !SLIdentifier::isValid(row.FieldByName("audioprf1").AsString()) ||
+        !SLIdentifier::isValid(row.FieldByName("audioprf2").AsString()))
+        throw TSLError(QStringLiteral("The package does not describe the pair ") + def.table);
+    {
+        // The table must be there before anything is written into the main database.
+        TSLDataSet probe(&package);
+        probe.setSQL(QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" LIMIT 1"));
+        probe.Open();
+    }
+
+    try {
+        db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
+        db.ExecSQL(PairStatements::createPairTable(def.table, def.l1Unicode, def.l2Unicode));
+        db.Commit();
+        RecordCopy::copyRecords(package, db, def.table, kAttachBatch, progress);
+        const int id = PairCatalogue::nextPairId(db);
+        insertLnglistRow(db, row, id);
+        db.Commit();
+        package.Close();
+        return id;
+    } catch (...) {
+        // No row in lnglist yet: the half-filled table goes again.
+        if (db.InTransaction())
+            db.Rollback();
+        try {
+            db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
+            db.Commit();
+        } catch (const TSLError&) {
+            db.Rollback();
+        }
+        throw;
+    }
+}
+
+} // namespace SetupPackage

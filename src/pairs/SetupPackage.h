@@ -1,0 +1,62 @@
+#pragma once
+
+#include "PairDefinition.h"
+#include "RecordCopy.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TSLDatabase;
+
+// The set-up package of a pair: an INI file and, beside it, the folder
+// Tesmoli/Data/<table>/ holding <table>.db with the pair's lnglist row and records.
+namespace SetupPackage {
+
+// The identification value both the writer and the reader know.
+inline constexpr const char* kKey = "TESMOLIPAIRSETUP";
+
+// Rows per commit when writing the package and when attaching it.
+inline constexpr int kExportBatch = 2000;
+inline constexpr int kAttachBatch = 1000;
+
+// The proposed setup file name: the table name in upper case with ".INI".
+QString proposedFileName(const QString& table);
+
+// The package database of a setup file: the setup path without its last
+// (tableLength + 4) characters, then Tesmoli/Data/<table>/<table>.db.
+// Empty when the length does not fit the path.
+QString databasePath(const QString& setupPath, int tableLength, const QString& table);
+
+// The INI text, 8-bit, every line ended by CR LF.
+QByteArray setupText(const PairDefinition& def);
+
+// Writes the INI file and the package database (records in batches of kExportBatch).
+// Returns the package database path. Throws TSLError on file or database errors.
+QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& setupPath,
+                   const RecordCopy::Progress& progress = {});
+
+// A setup file as read. Each problem names its key ("" for a wrong identification).
+struct SetupInfo {
+    PairDefinition def;
+    int tableLength = -1; // LTLength
+    QStringList problems;
+    bool keyMatches = false;
+    bool attachable() const { return keyMatches && problems.isEmpty() && !def.table.isEmpty(); }
+};
+
+// Reads a setup file; a missing or unreadable file reads as a wrong identification.
+SetupInfo readSetup(const QString& setupPath);
+SetupInfo parseSetup(const QByteArray& text);
+
+// The refusals of attaching: sides differ (prefixes too), table and selection name not listed.
+PairCheck validateAttach(TSLDatabase& db, const PairDefinition& def);
+
+// Creates the pair table, copies the package's records (commits per kAttachBatch) and
+// inserts the package's lnglist row under max(Id) + 1. The package is checked before
+// anything is written; when the copy fails, the new table is removed again and the
+// error propagates. Returns the new pair's Id.
+int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath,
+               const RecordCopy::Progress& progress = {});
+
+} // namespace SetupPackage

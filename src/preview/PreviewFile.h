@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+class QIODevice;
+class TMetafileList;
+
+// A page file that is not one of ours.
+class EInvalidPreviewData : public std::runtime_error {
+public:
+    explicit EInvalidPreviewData(const char* message) : std::runtime_error(message) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The paper part of a page file; `present` is false for a file without header.
+struct PreviewFileHeader {
+    bool present = false;
+    int orientation = 0; // 0 portrait, 1 landscape
+    int paperType = 0;   // TPaperType ordinal
+    int width = 0;       // 0.01 mm
+    int height = 0;
+};
+
+constexpr qint64 kPreviewCopyPiece = 61440;
+
+void writePreviewFile(QIODevice& out, const PreviewFileHeader& header, const TMetafileList& pages);
+// Replaces the pages only when the whole file reads well; throws EInvalidPreviewData otherwise.
+PreviewFileHeader readPreviewFile(QIODevice& in, TMetafileList& pages);

@@ -1,0 +1,129 @@
+#include "Preview.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+class ThumbnailCanvas : public QWidget {
+public:
+    explicit ThumbnailCanvas(TThumbnailPreview& owner) : owner_(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        TPrintPreview* preview = owner_.PrintPreview();
+        if (!preview)
+            return;
+        QPainter p(this);
+        const TPaperPreviewOptions& o = owner_.PaperView;
+        for (int page = 1; page <= preview->TotalPages(); ++page) {
+            const QRect r = owner_.thumbnailRect(page);
+            if (page == preview->CurrentPage())
+                p.fillRect(r.adjusted(-3, -3, 3 + o.ShadowWidth, 3 + o.ShadowWidth), owner_.MarkerColor);
+            p.fillRect(r.translated(o.ShadowWidth, o.ShadowWidth), o.ShadowColor);
+            p.fillRect(r.adjusted(-o.BorderWidth, -o.BorderWidth, o.BorderWidth, o.BorderWidth), o.BorderColor);
+            p.fillRect(r, o.PaperColor);
+            p.save();
+            p.setClipRect(r);
+            playMetafile(p, r, preview->Pages().metafile(page - 1));
+            p.restore();
+            p.setPen(palette().color(QPalette::WindowText));
+            const QRect label(r.left(), r.bottom() + 2 + o.ShadowWidth, r.width(), fontMetrics().height());
+            p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, QString::number(page));
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        const int page = owner_.pageAt(e->position().toPoint());
+        if (page > 0 && owner_.PrintPreview()) {
+            owner_.PrintPreview()->setCurrentPage(page);
+            emit owner_.OnChange();
+        }
+    }
+
+private:
+    TThumbnailPreview& owner_;
+};
+
+TThumbnailPreview::TThumbnailPreview(QWidget* parent) : QScrollArea(parent)
+{
+    canvas_ = new ThumbnailCanvas(*this);
+    setWidget(canvas_);
+    setWidgetResizable(false);
+    setBackgroundRole(QPalette::Dark);
+}
+
+void TThumbnailPreview::setPrintPreview(TPrintPreview* preview)
+{
+    if (preview_)
+        disconnect(preview_, nullptr, this, nullptr);
+    preview_ = preview;
+    if (preview) {
+        connect(preview, &TPrintPreview::OnChange, this, &TThumbnailPreview::relayout);
+        connect(preview, &TPrintPreview::currentPageChanged, canvas_, qOverload<>(&QWidget::update));
+    }
+    relayout();
+}
+
+void TThumbnailPreview::setOrientation(Qt::Orientation o)
+{
+    orientation_ = o;
+    relayout();
+}
+
+void TThumbnailPreview::setZoom(int percent)
+{
+    zoom_ = qMax(1, percent);
+    relayout();
+}
+
+QSize TThumbnailPreview::thumbSize() const
+{
+    if (!preview_)
+        return QSize(1, 1);
+    const QSize page = preview_->pageScreenSize();
+    return QSize(qMax(1, page.width() * zoom_ / 100), qMax(1, page.height() * zoom_ / 100));
+}
+
+QRect TThumbnailPreview::thumbnailRect(int page) const
+{
+    const QSize t = thumbSize();
+    const int label = fontMetrics().height() + 2;
+    const int stepX = t.width() + 2 * Margin + PaperView.ShadowWidth;
+    const int stepY = t.height() + 2 * Margin + PaperView.ShadowWidth + label;
+    const int i = page - 1;
+    return orientation_ == Qt::Vertical ? QRect(QPoint(Margin, Margin + i * stepY), t)
+                                        : QRect(QPoint(Margin + i * stepX, Margin), t);
+}
+
+int TThumbnailPreview::stripExtent() const
+{
+    const QSize t = thumbSize();
+    const int across = orientation_ == Qt::Vertical ? t.width() : t.height() + fontMetrics().height() + 2;
+    return across + 2 * Margin + PaperView.ShadowWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+           2 * frameWidth() + 2;
+}
+
+int TThumbnailPreview::pageAt(QPoint point) const
+{
+    if (!preview_)
+        return 0;
+    for (int page = 1; page <= preview_->TotalPages(); ++page)
+        if (thumbnailRect(page).contains(point))
+            return page;
+    return 0;
+}
+
+void TThumbnailPreview::relayout()
+{
+    const int pages = preview_ ? preview_->TotalPages() : 0;
+    if (pages == 0) {
+        canvas_->resize(1, 1);
+    } else {
+        const QRect last = thumbnailRect(pages);
+        const int label = fontMetrics().height() + 2;
+        canvas_->resize(last.right() + Margin + PaperView.ShadowWidth + 1,
+                        last.bottom() + Margin + PaperView.ShadowWidth + label + 1);
+    }
+    canvas_->update();
+}

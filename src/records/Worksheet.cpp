@@ -1,0 +1,75 @@
+#include "Worksheet.h"
+
+#include "OverviewGrid.h"
+#include "storage/SLError.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int kGridColumns[WorksheetFieldCount] = {ColFirst, ColSecond, ColA, ColB};
+
+} // namespace
+
+WorksheetBuilder::WorksheetBuilder(TSLDatabase& db, OverviewGrid& grid, QObject* parent)
+    : QObject(parent), db_(db), grid_(grid)
+{
+}
+
+WorksheetFields WorksheetBuilder::gridFields() const
+{
+    const OverviewModel* model = grid_.model();
+    WorksheetFields fields;
+    for (int i = 0; i < WorksheetFieldCount; ++i) {
+        const int c = kGridColumns[i];
+        fields[size_t(i)].font = model->columnFont(c);
+        fields[size_t(i)].alignment = model->columnAlignment(c);
+        fields[size_t(i)].width = grid_.columnVisible(c) ? std::max(0, grid_.columnWidth(c)) : 0;
+    }
+    return fields;
+}
+
+std::vector<WorksheetRow> WorksheetBuilder::gridRows()
+{
+    OverviewModel* model = grid_.model();
+    QString error;
+    // The view reads rows as it scrolls; the worksheet covers the whole selection.
+    if (!model->fetchAll(&error))
+        throw TSLError(error);
+    std::vector<WorksheetRow> rows;
+    rows.reserve(size_t(model->rowCount()));
+    for (int r = 0; r < model->rowCount(); ++r) {
+        WorksheetRow row;
+        for (int i = 0; i < WorksheetFieldCount; ++i)
+            row[size_t(i)] = model->cellText(r, kGridColumns[i]);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void WorksheetBuilder::REFRESH_PREVIEW(WorksheetCanvas& canvas, const QString& selectionName)
+{
+    if (running_)
+        return;
+    // Read before anything is cleared, so a failed read leaves the old pages. The
+    // rows are a copy: events let through while drawing may rebuild the grid.
+    const WorksheetPageSetup page = readPageSetup(db_);
+    const WorksheetFields fields = gridFields();
+    const std::vector<WorksheetRow> rows = gridRows();
+    const WorksheetOptions chosen = options;
+
+    running_ = true;
+    emit buildStarted();
+    try {
+        canvas.clear();
+        canvas.setTitle(QStringLiteral("Tesmoli - ") + selectionName);
+        drawWorksheet(canvas, page, fields, rows, chosen, selectionName, [] { QCoreApplication::processEvents(); });
+        canvas.endDoc();
+    } catch (...) {
+        running_ = false;
+        emit buildFinished();
+        throw;
+    }
+    running_ = false;
+    emit buildFinished();
+}

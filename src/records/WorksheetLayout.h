@@ -1,0 +1,79 @@
+#pragma once
+
+#include "WorksheetPageSetup.h"
+
+#include <QFont>
+#include <QString>
+#include <QTextDocument>
+#include <array>
+#include <functional>
+#include <vector>
+
+class WorksheetCanvas;
+
+struct WorksheetOptions {
+    bool header = true, lines = true, questionBoxes = true, answerBoxes = true, hideQuestions = false,
+         hideAnswers = false, hideA = false, hideB = false;
+};
+
+// The four worksheet fields in their order: first language, second language, A, B.
+enum WorksheetFieldIndex { FieldFirst = 0, FieldSecond = 1, FieldA = 2, FieldB = 3, WorksheetFieldCount = 4 };
+
+// One field as its grid column gives it; width is the grid width in screen
+// pixels, 0 when the column is hidden.
+struct WorksheetField {
+    QFont font;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int width = 0;
+};
+using WorksheetFields = std::array<WorksheetField, WorksheetFieldCount>;
+using WorksheetRow = std::array<QString, WorksheetFieldCount>;
+
+// Layout constants in 0.01 mm.
+namespace WorksheetMetrics {
+constexpr int kLeftEdge = 500;
+constexpr int kBoxOffset = 500;
+constexpr int kAnswerBoxWidth = 500;
+constexpr int kColumnGap = 200;
+constexpr int kSquareSide = 250;
+constexpr int kSquareDrop = 80;
+constexpr int kRuleRise = 70;
+constexpr int kRowGap = 300;
+constexpr int kHeaderHeight = 500;
+constexpr int kPerPointLine = 50;
+constexpr int kPerPixel = 25;
+} // namespace WorksheetMetrics
+
+// Font size in whole points; a font given in pixels counts at 96 dpi.
+int worksheetPointSize(const QFont& font);
+
+// Lines of a text wrapped as the worksheet wraps a field of `fieldWidth`
+// (0.01 mm): a box of fieldWidth / 25 + 1 screen pixels. At least 1.
+class WorksheetWrap {
+public:
+    WorksheetWrap();
+    int lineCount(const QString& text, const QFont& font, int fieldWidth);
+
+private:
+    QTextDocument doc_;
+};
+
+// The horizontal layout of one page width: each field's left edge and width in 0.01 mm.
+struct WorksheetColumns {
+    int textStart = 0;    // Q
+    int answerSquare = 0; // left edge of the answer square
+    std::array<int, WorksheetFieldCount> left{};
+    std::array<int, WorksheetFieldCount> width{}; // Wn
+    std::array<int, WorksheetFieldCount> right{}; // the right edge of each text rectangle
+};
+// False when no field has a grid width: there is nothing to scale.
+bool worksheetColumns(const WorksheetPageSetup& page, const WorksheetFields& fields, const WorksheetOptions& options,
+                      WorksheetColumns& out);
+
+// Draws the worksheet of `rows` onto the canvas from a cleared preview up to,
+// not including, the end of the document. afterPaintedRow runs after every row
+// that painted text. Returns the number of pages begun (0 for no rows, or when
+// no field is visible).
+int drawWorksheet(WorksheetCanvas& canvas, const WorksheetPageSetup& page, const WorksheetFields& fields,
+                  const std::vector<WorksheetRow>& rows, const WorksheetOptions& options, const QString& selectionName,
+                  const std::function<void()>& afterPaintedRow = {});

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "pairs/PairDefinition.h"
+#include "storage/SLDB.h"
+#include "storage/SLDataSet.h"
+#include "support/TempInstall.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+// A fresh copy of the built database, opened, and the values of a pair "eng".
+class PairsFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(install.valid());
+        db.DBName = install.dbPath();
+        db.Open();
+    }
+
+    static PairDefinition english(const QString& table = QStringLiteral("eng"))
+    {
+        PairDefinition d;
+        d.table = table;
+        d.derivePrefixes();
+        d.name = QStringLiteral("Čeština – angličtina ") + table;
+        d.l1Name = QStringLiteral("Čeština");
+        d.l2Name = QStringLiteral("Angličtina");
+        d.l1Short = QStringLiteral("CS");
+        d.l2Short = QStringLiteral("EN");
+        d.l1Menu = QStringLiteral("Česky");
+        d.l2Menu = QStringLiteral("Anglicky");
+        d.l1Unicode = false;
+        d.l2Unicode = true;
+        d.l2Direction = 1;
+        d.l1Keyboard = 1029;
+        d.l2Keyboard = 1033;
+        d.grammar = 1;
+        return d;
+    }
+
+    qint64 scalar(const QString& sql, const SLParams& params = {})
+    {
+        TSLDataSet ds(&db);
+        ds.setSQL(sql, params);
+        ds.Open();
+        return ds.RecordCount() ? ds.Field(0).AsIntegerOr(-1) : -1;
+    }
+    QByteArray bytes(const QString& sql, const SLParams& params = {})
+    {
+        TSLDataSet ds(&db);
+        ds.setSQL(sql, params);
+        ds.Open();
+        return ds.RecordCount() ? ds.Field(0).AsBytes() : QByteArray("<no row>");
+    }
+    bool tableExists(const QString& name)
+    {
+        return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), {name}) > 0;
+    }
+    // Declared type of a column of a table.
+    QString columnType(const QString& table, const QString& column)
+    {
+        TSLDataSet ds(&db);
+        ds.setSQL(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name=?"), {table, column});
+        ds.Open();
+        return ds.RecordCount() ? ds.Field(0).AsString() : QString();
+    }
+
+    TempInstall install;
+    TSLDatabase db;
+};

@@ -1,0 +1,236 @@
+#include "PairsFixture.h"
+
+#include "pairs/ConnectDBP.h"
+#include "pairs/DeleteDBP.h"
+#include "pairs/EditDBP.h"
+#include "pairs/NewDBP.h"
+#include "pairs/NewPair.h"
+#include "pairs/PairCatalogue.h"
+#include "pairs/PairFields.h"
+#include "platform/KeyboardLayouts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class PairDialogTest : public PairsFixture {
+protected:
+    PairDialogs dialogs()
+    {
+        PairDialogs d;
+        d.ask = [this](const QString& q) {
+            messages << q;
+            return true;
+        };
+        d.inform = [this](const QString& m) { messages << m; };
+        d.warn = [this](const QString& m) { messages << m; };
+        d.saveFile = [this](const QString&, const QString& proposed) { return out.path() + '/' + proposed; };
+        d.openFile = [this](const QString&, const QString&) { return openPath; };
+        return d;
+    }
+    template <class T> T* child(QWidget& w, const char* name)
+    {
+        T* c = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void chooseSupport(QWidget& w, const char* combo, int localeId)
+    {
+        auto* c = child<QComboBox>(w, combo);
+        const int index = c->findData(localeId);
+        ASSERT_GE(index, 0);
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+    // Fills the add dialog's fields the way a learner does.
+    void fillNewPair(TNewDB& d, const char* table)
+    {
+        QTest::keyClicks(child<QLineEdit>(d, "EditTable"), QString::fromLatin1(table));
+        QTest::keyClicks(child<QLineEdit>(d, "EditSelection"), QStringLiteral("English ") + table);
+        chooseSupport(d, "ComboL1Support", 1029);
+        chooseSupport(d, "ComboL2Support", 1033);
+        child<QComboBox>(d, "ComboL1Name")->setEditText(QStringLiteral("Čeština"));    // typed text, not ASCII
+        child<QComboBox>(d, "ComboL2Name")->setEditText(QStringLiteral("Angličtina")); // typed text, not ASCII
+        child<QComboBox>(d, "ComboL1Menu")->setEditText(QStringLiteral("Česky"));      // typed text, not ASCII
+        child<QComboBox>(d, "ComboL2Menu")->setEditText(QStringLiteral("Anglicky"));   // typed text, not ASCII
+    }
+
+    FakeKeyboardLayouts keyboards{{1029}};
+    QStringList messages;
+    QTemporaryDir out;
+    QString openPath;
+};
+
+TEST_F(PairDialogTest, AddDialogCreatesThePairFromTypedFields)
+{
+    TNewDB d(db, &keyboards, dialogs());
+    QSignalSpy changed(&d, &TPairDialog::pairListChanged);
+    d.prepare();
+    d.show();
+    auto* add = child<QPushButton>(d, "BtnAdd");
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(d, "CheckL1Unicode")->isChecked());
+    fillNewPair(d, "eng");
+    // The US layout is not installed: a warning, then back to the chosen L1 layout.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("Windows nemá nainstalovanou podporu pro jazyk:")));
+    EXPECT_EQ(keyboards.requests.last(), 1029);
+    EXPECT_EQ(child<QComboBox>(d, "ComboL2Short")->currentText(), QStringLiteral("EN"));
+    EXPECT_TRUE(add->isEnabled());
+
+    child<QCheckBox>(d, "CheckL1Unicode")->setChecked(false);
+    messages.clear();
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Nový jazyk byl přidán do systému")});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(add->isEnabled());
+    const auto pair = PairCatalogue::readPair(db, QStringLiteral("eng"));
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->audioPrefix1, QStringLiteral("enga"));
+    EXPECT_EQ(pair->name, QStringLiteral("English eng"));
+    EXPECT_EQ(pair->l1Keyboard, 1029);
+    EXPECT_EQ(pair->l2Keyboard, 1033);
+    EXPECT_EQ(pair->grammar, PairCatalogue::firstGrammarId(db));
+    EXPECT_FALSE(pair->l1Unicode);
+    EXPECT_EQ(columnType("eng", "L1"), QStringLiteral("varchar(255)"));
+
+    // The same language on both sides proposes equal short names, which are refused.
+    d.prepare();
+    fillNewPair(d, "ger");
+    chooseSupport(d, "ComboL2Support", 1029);
+    messages.clear();
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Zkratky nesmí být stejné pro mateřský i cizí jazyk (\"CS\").")});
+    EXPECT_FALSE(PairCatalogue::readPair(db, QStringLiteral("ger")));
+    EXPECT_EQ(changed.count(), 1);
+
+    // The field takes only the characters of a table name.
+    d.prepare();
+    QTest::keyClicks(child<QLineEdit>(d, "EditTable"), QStringLiteral("Ab-c;d"));
+    EXPECT_EQ(child<QLineEdit>(d, "EditTable")->text(), QStringLiteral("bcd"));
+}
+
+TEST_F(PairDialogTest, DeleteDialogClickAndDoubleClick)
+{
+    NewPair::create(db, english(QStringLiteral("ful")), false);
+    db.ExecSQL(QStringLiteral("INSERT INTO ful (Id, L1, L2) VALUES (1, 'a', 'b')"));
+    db.Commit();
+    TDeleteDB d(db, &keyboards, dialogs());
+    QSignalSpy changed(&d, &TPairDialog::pairListChanged);
+    d.prepare();
+    d.show();
+    auto* list = child<QListWidget>(d, "ListBox1");
+    auto* del = child<QPushButton>(d, "BtnDelete");
+    ASSERT_EQ(list->count(), scalar(QStringLiteral("SELECT count(*) FROM lnglist")));
+    QListWidgetItem* item = list->item(list->count() - 1);
+    EXPECT_EQ(item->text(), english("ful").name);
+    const QPoint at = list->visualItemRect(item).center();
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_FALSE(del->isEnabled()) << "the shipped pairs are protected";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at, 1000);
+    EXPECT_FALSE(del->isEnabled()) << "a click offers only an empty pair";
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at, 1000);
+    ASSERT_TRUE(del->isEnabled());
+    QTest::mouseClick(del, Qt::LeftButton);
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("Chcete skutečně smazat jazyk: \"%1\"?").arg(english("ful").name),
+                           QStringLiteral("Jazyk \"%1\" byl smazán a odstraněn ze systému").arg(english("ful").name)}));
+    EXPECT_FALSE(tableExists("ful"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(del->isEnabled());
+}
+
+TEST_F(PairDialogTest, ChangeExportAndAttachThroughTheDialogs)
+{
+    NewPair::create(db, english(), false);
+    for (int i = 1; i <= 30; ++i)
+        db.ExecSQL(QStringLiteral("INSERT INTO eng (Id, L1, L2, GoodAnsWA) VALUES (?, ?, 'x', ?)"), {i, "w", i});
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='eng'"));
+    db.Commit();
+
+    TEditDB edit(db, &keyboards, dialogs());
+    QSignalSpy changed(&edit, &TPairDialog::pairListChanged);
+    edit.prepare();
+    edit.show();
+    auto* change = child<QPushButton>(edit, "BtnChange");
+    auto* setup = child<QPushButton>(edit, "BtnSetup");
+    EXPECT_FALSE(change->isEnabled());
+    EXPECT_TRUE(setup->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(edit, "EditTable")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(edit, "EditSelection")->text(), english().name);
+    QTest::keyClicks(child<QLineEdit>(edit, "EditSelection"), QStringLiteral(" nova"));
+    EXPECT_TRUE(change->isEnabled());
+    EXPECT_FALSE(setup->isEnabled()) << "only stored settings are exported";
+    QTest::mouseClick(change, Qt::LeftButton);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(PairCatalogue::readPair(db, "eng")->name, english().name + QStringLiteral(" nova"));
+    ASSERT_TRUE(setup->isEnabled());
+    QTest::mouseClick(setup, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first(),
+              QStringLiteral("Setup uložen na: ") + out.path() + QStringLiteral("/Tesmoli/Data/eng/eng.*"));
+
+    TempInstall other;
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    TConnectDB connect(target, &keyboards, dialogs());
+    QSignalSpy attached(&connect, &TPairDialog::pairListChanged);
+    connect.prepare();
+    connect.show();
+    auto* attach = child<QPushButton>(connect, "BtnAttach");
+    EXPECT_EQ(child<QLineEdit>(connect, "EditPath")->text(), QStringLiteral("*.ini"));
+
+    // A setup file that says "yes" for Unicode cannot be attached.
+    openPath = out.path() + QStringLiteral("/BROKEN.INI");
+    {
+        QFile source(out.path() + QStringLiteral("/ENG.INI"));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QByteArray text = source.readAll();
+        text.replace("Unicode=False", "Unicode=yes");
+        QFile broken(openPath);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(text);
+    }
+    messages.clear();
+    QTest::mouseClick(child<QPushButton>(connect, "BtnBrowse"), Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Nelze přidat jazyk z tohoto zdroje. \"%1\" neobsahuje požadované "
+                                                   "údaje. Údaje jsou neúplné nebo chybné. [Unicode]")
+                                        .arg(openPath)});
+    EXPECT_FALSE(attach->isEnabled());
+
+    openPath = out.path() + QStringLiteral("/ENG.INI");
+    messages.clear();
+    QTest::mouseClick(child<QPushButton>(connect, "BtnBrowse"), Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(child<QLineEdit>(connect, "EditTable")->text(), QStringLiteral("eng"));
+    EXPECT_FALSE(child<QLineEdit>(connect, "EditTable")->isEnabled());
+    ASSERT_TRUE(attach->isEnabled());
+    QTest::mouseClick(attach, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Nový jazyk byl přidán do systému")});
+    EXPECT_EQ(attached.count(), 1);
+    EXPECT_FALSE(attach->isEnabled());
+    TSLDataSet ds(&target);
+    ds.setSQL(QStringLiteral("SELECT sum(GoodAnsWA) as S, count(*) as C FROM eng"));
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("C").AsIntegerOr(0), 30);
+    EXPECT_EQ(ds.FieldByName("S").AsIntegerOr(0), 465);
+    EXPECT_EQ(PairCatalogue::readPair(target, "eng")->name, english().name + QStringLiteral(" nova"));
+
+    // A second attach of the same package is refused by name.
+    QTest::mouseClick(child<QPushButton>(connect, "BtnBrowse"), Qt::LeftButton);
+    messages.clear();
+    QTest::mouseClick(attach, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Tabulka tohoto jména již existuje (\"eng\").")});
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "PairsFixture.h"
+
+#include "pairs/NewPair.h"
+#include "pairs/PairCatalogue.h"
+#include "pairs/RecordCopy.h"
+#include "pairs/SetupPackage.h"
+#include "storage/CharRef.h"
+#include "storage/SLError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class PackageTest : public PairsFixture {
+protected:
+    // A pair "eng" of n records; record i has L1 "word<i>" (record 2 with a double
+    // quote), counters i, i+1, ... and record 3 with null texts and counters.
+    void makePair(int n)
+    {
+        NewPair::create(db, english(), false);
+        for (int i = 1; i <= n; ++i) {
+            if (i == 3) {
+                db.ExecSQL(QStringLiteral("INSERT INTO eng (Id, L1, L2, Lesson, GoodAnsWA, markerq, wordtyp) "
+                                          "VALUES (3, NULL, NULL, NULL, NULL, NULL, NULL)"));
+                continue;
+            }
+            const QByteArray l1 = i == 2 ? QByteArray("say \"hi\"") : "word" + QByteArray::number(i);
+            db.ExecSQL(QStringLiteral("INSERT INTO eng (Id, L1, L2, Lesson, Typeq, GoodAnsWA, GoodAnsWAF, BadAnsWA, "
+                                      "BadAnsWAF, GoodAnsQS, GoodAnsQSF, BadAnsQS, BadAnsQSF, markerq, baseq, q1) "
+                                      "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'b', 'q')"),
+                       {i, l1, UnicodeToStr(QStringLiteral("slovo %1").arg(i)), i % 20 + 1, i, i + 1, i + 2, i + 3,
+                        i + 4, i + 5, i + 6, i + 7});
+        }
+        db.Commit();
+    }
+    QString exportTo(const QString& folder)
+    {
+        const PairDefinition def = *PairCatalogue::readPair(db, QStringLiteral("eng"));
+        return SetupPackage::exportPair(db, def, folder + QLatin1Char('/') + SetupPackage::proposedFileName("eng"));
+    }
+
+    QTemporaryDir out;
+};
+
+TEST_F(PackageTest, SetupFileLinesAndPackageLayout)
+{
+    makePair(4);
+    const QString dbPath = exportTo(out.path());
+    EXPECT_EQ(dbPath, out.path() + QStringLiteral("/Tesmoli/Data/eng/eng.db"));
+    EXPECT_TRUE(QFileInfo::exists(dbPath));
+    QFile ini(out.path() + QStringLiteral("/ENG.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = ini.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 25); // 24 lines, each ended by CR LF
+    for (int i = 0; i < 24; ++i)
+        EXPECT_TRUE(lines[i].endsWith('\r')) << i;
+    auto line = [&lines](int n) { return lines[n - 1].chopped(1); };
+    EXPECT_EQ(line(1), "[TESSETUP]");
+    EXPECT_EQ(line(2), QByteArray("Key=") + SetupPackage::kKey);
+    EXPECT_EQ(QByteArray(SetupPackage::kKey).size(), 16);
+    EXPECT_EQ(line(3), "Language=eng");
+    EXPECT_EQ(line(4), "LanguageName=" + UnicodeToStr(english().name));
+    EXPECT_EQ(line(5), "LTLength=3");
+    EXPECT_EQ(line(6), "");
+    EXPECT_EQ(line(7), "[NATIVE]");
+    EXPECT_EQ(line(9), "Locale=1029");
+    EXPECT_EQ(line(12), "Unicode=False");
+    EXPECT_EQ(line(14), "Audioprefix=enga");
+    EXPECT_EQ(line(16), "[FOREIGN]");
+    EXPECT_EQ(line(21), "Unicode=True");
+    EXPECT_EQ(line(22), "BiDiMode=1");
+    EXPECT_EQ(line(24), "Grammar=1");
+}
+
+TEST_F(PackageTest, BatchesCommitEveryBatchAndOnceAtTheEnd)
+{
+    makePair(4500);
+    TempInstall other;
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    NewPair::create(target, english(), false);
+    int lastDone = 0, lastTotal = 0;
+    EXPECT_EQ(RecordCopy::copyRecords(db, target, "eng", SetupPackage::kExportBatch,
+                                      [&](int done, int total) { lastDone = done, lastTotal = total; }),
+              3);
+    EXPECT_EQ(lastDone, 4500);
+    EXPECT_EQ(lastTotal, 4500);
+    target.ExecSQL(QStringLiteral("DELETE FROM eng"));
+    target.Commit();
+    db.ExecSQL(QStringLiteral("DELETE FROM eng WHERE Id>2500"));
+    db.Commit();
+    EXPECT_EQ(RecordCopy::copyRecords(db, target, "eng", SetupPackage::kAttachBatch), 3);
+}
+
+TEST_F(PackageTest, ExportedPackageAttachedElsewhereReproducesTheRecords)
+{
+    makePair(4500);
+    exportTo(out.path());
+
+    TempInstall other;
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    target.ExecSQL(QStringLiteral("UPDATE lnglist SET Id=7 WHERE Id=(SELECT max(Id) FROM lnglist)"));
+    target.Commit();
+
+    const QString setupPath = out.path() + QStringLiteral("/ENG.INI");
+    const SetupPackage::SetupInfo setup = SetupPackage::readSetup(setupPath);
+    ASSERT_TRUE(setup.attachable()) << setup.problems.join(',').toStdString();
+    EXPECT_EQ(setup.def.name, english().name);
+    EXPECT_EQ(setup.def.l2Keyboard, 1033);
+    EXPECT_FALSE(setup.def.l1Unicode);
+    ASSERT_FALSE(SetupPackage::validateAttach(target, setup.def));
+    EXPECT_EQ(SetupPackage::attachPair(target, setup, setupPath), 8);
+
+    auto compare = [&](const QString& sql) {
+        TSLDataSet a(&db), b(&target);
+        a.setSQL(sql);
+        b.setSQL(sql);
+        a.Open();
+        b.Open();
+        ASSERT_EQ(a.RecordCount(), b.RecordCount());
+        for (int r = 0; r < a.RecordCount(); ++r, a.Next(), b.Next())
+            for (int c = 0; c < a.FieldCount(); ++c)
+                ASSERT_EQ(a.Field(c).AsBytes(), b.Field(c).AsBytes()) << r << " " << c;
+    };
+    compare(QStringLiteral("SELECT Id, L1, L2, Lesson, Typeq, GoodAnsWA, GoodAnsWAF, BadAnsWA, BadAnsWAF, GoodAnsQS, "
+                           "GoodAnsQSF, BadAnsQS, BadAnsQSF, markerq, baseq, q1 FROM eng WHERE Id<>3 ORDER BY Id"));
+    TSLDataSet copy(&target);
+    copy.setSQL(QStringLiteral("SELECT * FROM eng WHERE Id IN (2, 3) ORDER BY Id"));
+    copy.Open();
+    EXPECT_EQ(copy.FieldByName("L1").AsBytes(), QByteArray("say \"hi\""));
+    copy.Next();
+    EXPECT_EQ(copy.FieldByName("L1").AsBytes(), QByteArray(""));
+    EXPECT_EQ(copy.FieldByName("GoodAnsWA").AsIntegerOr(-1), 0);
+    EXPECT_EQ(copy.FieldByName("wordtyp").AsIntegerOr(-1), 0);
+
+    const auto row = PairCatalogue::readPair(target, QStringLiteral("eng"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->name, english().name);
+    EXPECT_EQ(row->audioPrefix1, QStringLiteral("enga"));
+    EXPECT_FALSE(target.InTransaction());
+
+    EXPECT_EQ(SetupPackage::validateAttach(target, setup.def), (PairRefusal{"Label1", "eng"}))
+        << "the same package twice";
+}
+
+TEST_F(PackageTest, SetupFileProblemsNameTheirKey)
+{
+    const QByteArray good = SetupPackage::setupText(english());
+    ASSERT_TRUE(SetupPackage::parseSetup(good).attachable());
+    struct Case {
+        const char* what;
+        QByteArray from, to;
+        QStringList problems;
+    };
+    const Case cases[] = {
+        {"wrong identification", "Key=TESMOLI", "Key=OTHER", {""}},
+        {"Unicode yes", "Unicode=False", "Unicode=yes", {"Unicode"}},
+        {"missing direction", "BiDiMode=1\r\n", "\r\n", {"BiDiMode"}},
+        {"direction out of range", "BiDiMode=1", "BiDiMode=9", {"BiDiMode"}},
+        {"missing locale", "Locale=1029", "Lokale=1029", {"Locale"}},
+        {"missing grammar", "Grammar=1", "", {"Grammar"}},
+        {"table name that is SQL", "Language=eng", "Language=eng\"; DROP TABLE lang; --", {"Language"}},
+        {"prefix leaving the audio folder", "Audioprefix=enga", "Audioprefix=../../enga", {"Audioprefix"}},
+        {"no length", "LTLength=3", "LTLength=x", {"LTLength"}},
+    };
+    for (const Case& c : cases) {
+        QByteArray text = good;
+        text.replace(c.from, c.to);
+        const SetupPackage::SetupInfo info = SetupPackage::parseSetup(text);
+        EXPECT_EQ(info.problems, c.problems) << c.what;
+        EXPECT_FALSE(info.attachable()) << c.what;
+    }
+    EXPECT_FALSE(SetupPackage::readSetup(out.path() + "/missing.ini").keyMatches);
+}
+
+TEST_F(PackageTest, BrokenPackageWritesNothing)
+{
+    makePair(10);
+    exportTo(out.path());
+    const QString setupPath = out.path() + QStringLiteral("/ENG.INI");
+    const QString dbPath = out.path() + QStringLiteral("/Tesmoli/Data/eng/eng.db");
+    const SetupPackage::SetupInfo setup = SetupPackage::readSetup(setupPath);
+
+    TempInstall other;
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    const auto listed = [&target] {
+        TSLDataSet ds(&target);
+        ds.setSQL(QStringLiteral("SELECT count(*) FROM lnglist"));
+        ds.Open();
+        return ds.Field(0).AsIntegerOr(-1);
+    };
+    const qint64 rows = listed();
+    auto nothingWritten = [&] {
+        EXPECT_EQ(listed(), rows);
+        TSLDataSet ds(&target);
+        ds.setSQL(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='eng'"));
+        ds.Open();
+        EXPECT_EQ(ds.Field(0).AsIntegerOr(-1), 0);
+    };
+
+    {
+        // The package's records table is gone.
+        TSLDatabase package;
+        package.DBName = dbPath;
+        package.Open();
+        package.ExecSQL(QStringLiteral("DROP TABLE eng"));
+        package.Commit();
+    }
+    EXPECT_THROW(SetupPackage::attachPair(target, setup, setupPath), TSLError);
+    nothingWritten();
+
+    {
+        // A row of another table in the package's pair list.
+        TSLDatabase package;
+        package.DBName = dbPath;
+        package.Open();
+        package.ExecSQL(QStringLiteral("UPDATE lnglist SET tableq='lang'"));
+        package.Commit();
+    }
+    EXPECT_THROW(SetupPackage::attachPair(target, setup, setupPath), TSLError);
+    nothingWritten();
+
+    ASSERT_TRUE(QFile::remove(dbPath));
+    EXPECT_THROW(SetupPackage::attachPair(target, setup, setupPath), TSLError);
+    nothingWritten();
+    EXPECT_FALSE(QFileInfo::exists(dbPath)) << "a missing package database is not created";
+}
+
+TEST_F(PackageTest, PackageDatabasePathFollowsTheNameLength)
+{
+    EXPECT_EQ(SetupPackage::databasePath("/media/cd/ENG.INI", 3, "eng"), "/media/cd/Tesmoli/Data/eng/eng.db");
+    EXPECT_EQ(SetupPackage::databasePath("/x/mypack.ini", 3, "eng"), "/x/myp/Tesmoli/Data/eng/eng.db");
+    EXPECT_EQ(SetupPackage::databasePath("a.ini", 9, "eng"), QString());
+}
+
+} // namespace

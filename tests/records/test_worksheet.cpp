@@ -1,0 +1,556 @@
+#include "RecordsFixture.h"
+
+#include "records/Worksheet.h"
+#include "storage/SLError.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// Records every drawing call with the page it landed on.
+class FakeCanvas : public WorksheetCanvas {
+public:
+    enum Kind { Clear, Title, Begin, NewPage, End, Line, Rect, Text };
+    struct Call {
+        Kind kind;
+        int page = 0;
+        QRect rect;
+        QPoint from, to;
+        QString text;
+        QFont font;
+    };
+
+    void clear() override { add({Clear}); }
+    void setTitle(const QString& t) override
+    {
+        Call c{Title};
+        c.text = t;
+        add(c);
+    }
+    void beginDoc() override
+    {
+        page = 1;
+        add({Begin});
+    }
+    void newPage() override
+    {
+        ++page;
+        add({NewPage});
+    }
+    void endDoc() override { add({End}); }
+    void line(QPoint from, QPoint to) override
+    {
+        Call c{Line};
+        c.from = from;
+        c.to = to;
+        add(c);
+    }
+    void rectangle(const QRect& r) override
+    {
+        Call c{Rect};
+        c.rect = r;
+        add(c);
+    }
+    bool paintText(const QRect& r, const QString& text, const QFont& font, Qt::Alignment) override
+    {
+        Call c{Text};
+        c.rect = r;
+        c.text = text;
+        c.font = font;
+        add(c);
+        if (onText)
+            onText();
+        return !text.isEmpty();
+    }
+
+    std::vector<Call> of(Kind kind) const
+    {
+        std::vector<Call> out;
+        for (const Call& c : calls)
+            if (c.kind == kind)
+                out.push_back(c);
+        return out;
+    }
+    bool isHeader(const Call& c) const { return c.font.family() == QStringLiteral("Tahoma"); }
+    // Text calls of records (not headers), four or fewer per row, in drawing order.
+    std::vector<Call> fieldTexts() const
+    {
+        std::vector<Call> out;
+        for (const Call& c : of(Text))
+            if (!isHeader(c))
+                out.push_back(c);
+        return out;
+    }
+    std::vector<Call> headers() const
+    {
+        std::vector<Call> out;
+        for (const Call& c : of(Text))
+            if (isHeader(c))
+                out.push_back(c);
+        return out;
+    }
+
+    std::vector<Call> calls;
+    int page = 0;
+    std::function<void()> onText;
+
+private:
+    void add(Call c)
+    {
+        c.page = page;
+        calls.push_back(c);
+    }
+};
+
+QFont points(int size)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(size);
+    return f;
+}
+
+WorksheetFields fields(int w0 = 200, int w1 = 200, int wA = 80, int wB = 80)
+{
+    WorksheetFields f;
+    const int widths[] = {w0, w1, wA, wB};
+    for (int i = 0; i < WorksheetFieldCount; ++i)
+        f[size_t(i)] = {points(10), Qt::AlignLeft | Qt::AlignVCenter, widths[i]};
+    return f;
+}
+
+std::vector<WorksheetRow> rows(int n)
+{
+    std::vector<WorksheetRow> out;
+    for (int i = 1; i <= n; ++i) {
+        const QString k = QString::number(i);
+        out.push_back(
+            {QStringLiteral("q") + k, QStringLiteral("a") + k, QStringLiteral("A") + k, QStringLiteral("B") + k});
+    }
+    return out;
+}
+
+const WorksheetPageSetup kLetter{}; // margins 2500, paper 21590 x 27940
+constexpr int kRight = 21590 - 2500;
+
+WorksheetOptions noHeader()
+{
+    WorksheetOptions o;
+    o.header = false;
+    return o;
+}
+
+} // namespace
+
+TEST(WorksheetWrap, CountsWrappedLinesOfTheFieldWidth)
+{
+    WorksheetWrap wrap;
+    const QString sentence = QStringLiteral("many short words that cannot fit into a narrow box on one line");
+    EXPECT_EQ(wrap.lineCount(QString(), points(10), 2500), 1);
+    EXPECT_EQ(wrap.lineCount(QStringLiteral("short"), points(10), 2500), 1);
+    EXPECT_EQ(wrap.lineCount(QStringLiteral("one\ntwo\nthree"), points(10), 100000), 3);
+    EXPECT_EQ(wrap.lineCount(sentence, points(10), 100000), 1);
+    // 2500 is a box of 101 pixels; a width of 0 still gives a box of one pixel.
+    EXPECT_GT(wrap.lineCount(sentence, points(10), 2500), 2);
+    EXPECT_GE(wrap.lineCount(sentence, points(10), 0), wrap.lineCount(sentence, points(10), 2500));
+}
+
+TEST(WorksheetPointSize, PixelFontsCountAtNinetySixDpi)
+{
+    QFont px(QStringLiteral("Verdana"));
+    px.setPixelSize(11);
+    EXPECT_EQ(worksheetPointSize(px), 8);
+    EXPECT_EQ(worksheetPointSize(points(12)), 12);
+}
+
+// Question and answer squares and rules for each combination of options.
+TEST(WorksheetLayout, BoxesAndRulesPlaceTheColumns)
+{
+    struct Case {
+        bool questionBoxes, answerBoxes, lines;
+        int textStart;
+    } cases[] = {
+        {false, false, false, 500}, {true, false, true, 1000}, {false, true, true, 500}, {true, true, false, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "question boxes " << c.questionBoxes << ", answer boxes " << c.answerBoxes
+                                        << ", lines " << c.lines);
+        WorksheetOptions o = noHeader();
+        o.questionBoxes = c.questionBoxes;
+        o.answerBoxes = c.answerBoxes;
+        o.lines = c.lines;
+        FakeCanvas canvas;
+        ASSERT_EQ(drawWorksheet(canvas, kLetter, fields(), rows(2), o, QStringLiteral("Test")), 1);
+
+        const auto texts = canvas.fieldTexts();
+        ASSERT_EQ(texts.size(), 8u);
+        const int e = texts[0].rect.top();
+        EXPECT_EQ(e, kLetter.MaT);
+        EXPECT_EQ(texts[0].rect.left(), c.textStart);
+        const int answerSquare = texts[0].rect.right() + 200; // Q + W0
+        EXPECT_EQ(texts[1].rect.left(), answerSquare + (c.answerBoxes ? 500 : 0));
+        // Field A and B follow with the same gap; the last field reaches the right edge.
+        EXPECT_EQ(texts[2].rect.left(), texts[1].rect.right() + 200);
+        EXPECT_EQ(texts[3].rect.left(), texts[2].rect.right() + 200);
+        EXPECT_NEAR(texts[3].rect.right(), kRight, 4);
+
+        std::vector<QRect> expected;
+        for (int row = 0; row < 2; ++row) {
+            const int top = texts[size_t(4 * row)].rect.top();
+            if (c.questionBoxes)
+                expected.push_back(QRect(QPoint(500, top + 80), QPoint(750, top + 330)));
+            if (c.answerBoxes)
+                expected.push_back(QRect(QPoint(answerSquare, top + 80), QPoint(answerSquare + 250, top + 330)));
+        }
+        std::vector<QRect> squares;
+        for (const auto& r : canvas.of(FakeCanvas::Rect))
+            squares.push_back(r.rect);
+        EXPECT_EQ(squares, expected);
+
+        const auto rules = canvas.of(FakeCanvas::Line);
+        ASSERT_EQ(rules.size(), c.lines ? 2u : 0u);
+        for (size_t i = 0; i < rules.size(); ++i) {
+            const int top = texts[4 * i].rect.top();
+            EXPECT_EQ(rules[i].from, QPoint(500, top - 70));
+            EXPECT_EQ(rules[i].to, QPoint(kRight, top - 70));
+        }
+    }
+}
+
+TEST(WorksheetLayout, AThreeLineRecordTakesATallerBlockSharedByItsFields)
+{
+    std::vector<WorksheetRow> r = rows(3);
+    r[1][FieldSecond] = QStringLiteral("first line\nsecond line\nthird line");
+    FakeCanvas canvas;
+    drawWorksheet(canvas, kLetter, fields(), r, noHeader(), QStringLiteral("Test"));
+    const auto texts = canvas.fieldTexts();
+    ASSERT_EQ(texts.size(), 12u);
+    for (int row = 0; row < 3; ++row)
+        for (int i = 1; i < 4; ++i) {
+            EXPECT_EQ(texts[size_t(4 * row + i)].rect.top(), texts[size_t(4 * row)].rect.top()) << row;
+            EXPECT_EQ(texts[size_t(4 * row + i)].rect.bottom(), texts[size_t(4 * row)].rect.bottom()) << row;
+        }
+    // One line of 10 points is 500 high, three are 1500; the clip reaches 300 + lines x height.
+    const int e0 = texts[0].rect.top(), e1 = texts[4].rect.top(), e2 = texts[8].rect.top();
+    EXPECT_EQ(texts[0].rect.bottom() - e0, 300 + 500);
+    EXPECT_EQ(e1, e0 + 300 + 500);
+    EXPECT_EQ(texts[4].rect.bottom() - e1, 300 + 3 * 1500);
+    EXPECT_EQ(e2, e1 + 300 + 1500);
+    EXPECT_EQ(texts[8].rect.bottom() - e2, 300 + 500);
+}
+
+TEST(WorksheetLayout, TheLargestFontOfARecordSetsItsHeight)
+{
+    WorksheetFields f = fields();
+    f[FieldB].font = points(20);
+    FakeCanvas canvas;
+    drawWorksheet(canvas, kLetter, f, rows(2), noHeader(), QStringLiteral("Test"));
+    const auto texts = canvas.fieldTexts();
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[4].rect.top() - texts[0].rect.top(), 300 + 20 * 50);
+}
+
+TEST(WorksheetLayout, HeadersNumberThePagesAndRecordsFollowThem)
+{
+    FakeCanvas canvas;
+    const int pages =
+        drawWorksheet(canvas, kLetter, fields(), rows(60), WorksheetOptions{}, QStringLiteral("Slovíčka"));
+    ASSERT_GE(pages, 3);
+    const auto headers = canvas.headers();
+    ASSERT_EQ(int(headers.size()), pages);
+    for (int p = 1; p <= pages; ++p) {
+        const auto& h = headers[size_t(p - 1)];
+        EXPECT_EQ(h.page, p);
+        EXPECT_EQ(h.text, QStringLiteral("Slovíčka - %1").arg(p));
+        EXPECT_EQ(h.rect, QRect(QPoint(500, kLetter.MaT), QPoint(kRight, kLetter.MaT + 500)));
+        EXPECT_EQ(h.font.pixelSize(), 11);
+    }
+    // Before the first record the header moves on by the starting height of 300, later by the last record's.
+    const auto texts = canvas.fieldTexts();
+    EXPECT_EQ(texts[0].rect.top(), kLetter.MaT + 300 + 300);
+    const auto second = std::find_if(texts.begin(), texts.end(), [](const auto& c) { return c.page == 2; });
+    ASSERT_NE(second, texts.end());
+    EXPECT_EQ(second->rect.top(), kLetter.MaT + 300 + 500);
+}
+
+TEST(WorksheetLayout, WithoutHeaderEveryPageBeginsAtTheTopMarginWithARecord)
+{
+    struct Case {
+        int rows;
+        std::vector<int> perPage;
+    } cases[] = {
+        // Rows stand 800 apart from 2500; the row at 22500 is the last before 27940 - 2 x 2500.
+        {60, {26, 26, 8}},
+        // A last row that fills its page opens no blank page after it.
+        {52, {26, 26}},
+        {1, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        FakeCanvas canvas;
+        EXPECT_EQ(drawWorksheet(canvas, kLetter, fields(), rows(c.rows), noHeader(), QStringLiteral("Test")),
+                  int(c.perPage.size()));
+        EXPECT_TRUE(canvas.headers().empty());
+        std::vector<int> perPage(c.perPage.size(), 0);
+        int lastPage = 0;
+        for (const auto& t : canvas.fieldTexts()) {
+            if (t.page != lastPage) {
+                EXPECT_EQ(t.rect.top(), kLetter.MaT) << "page " << t.page;
+                EXPECT_EQ(t.text, QStringLiteral("q%1").arg(1 + std::accumulate(perPage.begin(), perPage.end(), 0)));
+                lastPage = t.page;
+            }
+            if (t.page >= 1 && t.page <= int(perPage.size()) && t.text.startsWith(QLatin1Char('q')))
+                ++perPage[size_t(t.page - 1)];
+        }
+        EXPECT_EQ(perPage, c.perPage);
+        EXPECT_EQ(canvas.of(FakeCanvas::NewPage).size(), c.perPage.size() - 1);
+    }
+}
+
+TEST(WorksheetLayout, HideOptionsBlankTheTextButKeepTheRoom)
+{
+    std::vector<WorksheetRow> r = rows(2);
+    r[0][FieldA] = QStringLiteral("tall\nfield\nA");
+    FakeCanvas shown;
+    drawWorksheet(shown, kLetter, fields(), r, noHeader(), QStringLiteral("Test"));
+    const auto reference = shown.fieldTexts();
+    ASSERT_EQ(reference.size(), 8u);
+
+    bool WorksheetOptions::*hide[] = {&WorksheetOptions::hideQuestions, &WorksheetOptions::hideAnswers,
+                                      &WorksheetOptions::hideA, &WorksheetOptions::hideB};
+    for (int field = 0; field < WorksheetFieldCount; ++field) {
+        SCOPED_TRACE(field);
+        WorksheetOptions o = noHeader();
+        o.*hide[field] = true;
+        FakeCanvas canvas;
+        drawWorksheet(canvas, kLetter, fields(), r, o, QStringLiteral("Test"));
+        const auto texts = canvas.fieldTexts();
+        ASSERT_EQ(texts.size(), reference.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].rect, reference[i].rect) << i;
+            EXPECT_EQ(texts[i].text, int(i % 4) == field ? QString() : reference[i].text) << i;
+        }
+    }
+}
+
+// Blank rows still fill pages: with every field hidden nothing is painted, and
+// the rows must not run on below the paper.
+TEST(WorksheetLayout, RowsWithNothingPaintedStillBreakPages)
+{
+    WorksheetOptions o = noHeader();
+    o.hideQuestions = o.hideAnswers = o.hideA = o.hideB = true;
+    FakeCanvas canvas;
+    int painted = 0;
+    EXPECT_EQ(drawWorksheet(canvas, kLetter, fields(), rows(60), o, QStringLiteral("Test"), [&] { ++painted; }), 3);
+    EXPECT_EQ(painted, 0);
+    for (const auto& r : canvas.of(FakeCanvas::Rect))
+        EXPECT_LT(r.rect.bottom(), kLetter.PH);
+}
+
+TEST(WorksheetLayout, HiddenGridColumnsGetNoTextAndNoVisibleColumnsDrawNothing)
+{
+    FakeCanvas canvas;
+    drawWorksheet(canvas, kLetter, fields(200, 200, 0, 80), rows(1), noHeader(), QStringLiteral("Test"));
+    const auto texts = canvas.fieldTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2].text, QStringLiteral("B1"));
+
+    FakeCanvas empty;
+    EXPECT_EQ(drawWorksheet(empty, kLetter, fields(0, 0, 0, 0), rows(5), WorksheetOptions{}, QStringLiteral("Test")),
+              0);
+    EXPECT_TRUE(empty.calls.empty());
+    EXPECT_EQ(drawWorksheet(empty, kLetter, fields(), rows(0), WorksheetOptions{}, QStringLiteral("Test")), 0);
+    EXPECT_TRUE(empty.calls.empty());
+}
+
+// ------------------------------------------------------------------ the builder over the real grid
+
+class WorksheetBuilderTest : public RecordsFixture {
+protected:
+    void SetUp() override
+    {
+        openPair();
+        for (int id = 1; id <= 5; ++id)
+            addRecord(id, "L1 " + QByteArray::number(id), "L2 " + QByteArray::number(id));
+        builder = std::make_unique<WorksheetBuilder>(db, *grid);
+        QObject::connect(builder.get(), &WorksheetBuilder::buildStarted, [this] { ++started; });
+        QObject::connect(builder.get(), &WorksheetBuilder::buildFinished, [this] { ++finished; });
+    }
+    // Field texts of the records in drawing order, first fields only.
+    QStringList firstTexts(const FakeCanvas& c) const
+    {
+        QStringList out;
+        const auto texts = c.fieldTexts();
+        for (size_t i = 0; i < texts.size(); i += 4)
+            out << texts[i].text;
+        return out;
+    }
+
+    std::unique_ptr<WorksheetBuilder> builder;
+    int started = 0, finished = 0;
+};
+
+TEST_F(WorksheetBuilderTest, DrawsEveryRowOfTheSelectionInTheGridsOrder)
+{
+    grid->model()->setPageRows(2);
+    grid->refreshsheet(0);
+    ASSERT_LT(grid->model()->rowCount(), 5);
+    FakeCanvas canvas;
+    builder->REFRESH_PREVIEW(canvas, QStringLiteral("Test"));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(builder->running());
+    ASSERT_GE(canvas.calls.size(), 3u);
+    EXPECT_EQ(canvas.calls[0].kind, FakeCanvas::Clear);
+    EXPECT_EQ(canvas.calls[1].kind, FakeCanvas::Title);
+    EXPECT_EQ(canvas.calls[1].text, QStringLiteral("Tesmoli - Test"));
+    EXPECT_EQ(canvas.calls.back().kind, FakeCanvas::End);
+    EXPECT_EQ(canvas.headers().at(0).text, QStringLiteral("Test - 1"));
+    EXPECT_EQ(firstTexts(canvas), (QStringList{"L1 1", "L1 2", "L1 3", "L1 4", "L1 5"}));
+
+    grid->model()->sort(ColFirst, Qt::DescendingOrder);
+    FakeCanvas sorted;
+    builder->REFRESH_PREVIEW(sorted, QStringLiteral("Test"));
+    EXPECT_EQ(firstTexts(sorted), (QStringList{"L1 5", "L1 4", "L1 3", "L1 2", "L1 1"}));
+    // The grid's fonts come along.
+    EXPECT_EQ(sorted.fieldTexts().at(0).font, grid->model()->columnFont(ColFirst));
+}
+
+TEST_F(WorksheetBuilderTest, HidingAInTheGridWidensTheOtherFieldsInProportion)
+{
+    grid->refreshsheet(0);
+    // Widths of the first record's text fields.
+    auto widths = [this] {
+        FakeCanvas canvas;
+        builder->REFRESH_PREVIEW(canvas, QStringLiteral("Test"));
+        const auto texts = canvas.fieldTexts();
+        std::vector<int> w;
+        for (const auto& t : texts)
+            if (t.rect.top() == texts.at(0).rect.top())
+                w.push_back(t.rect.right() - t.rect.left());
+        return w;
+    };
+    const std::vector<int> before = widths();
+    ASSERT_EQ(before.size(), 4u);
+    const int total =
+        grid->columnWidth(ColFirst) + grid->columnWidth(ColSecond) + grid->columnWidth(ColA) + grid->columnWidth(ColB);
+    grid->setColumnVisible(ColA, false);
+    const std::vector<int> after = widths();
+    ASSERT_EQ(after.size(), 3u); // first, second, B
+    const double grown = double(total) / double(total - grid->columnWidth(ColA));
+    // Widths without the 200 gap (B has none).
+    EXPECT_NEAR((after[0] + 200) / double(before[0] + 200), grown, 0.002);
+    EXPECT_NEAR((after[1] + 200) / double(before[1] + 200), grown, 0.002);
+    EXPECT_NEAR(after[2] / double(before[3]), grown, 0.002);
+}
+
+TEST_F(WorksheetBuilderTest, ARebuildWhileRunningIsIgnored)
+{
+    grid->refreshsheet(0);
+    FakeCanvas canvas;
+    FakeCanvas second;
+    bool ranWhileBuilding = false;
+    // Queued now, delivered by the events the build lets through after its first row.
+    QMetaObject::invokeMethod(
+        builder.get(),
+        [&] {
+            ranWhileBuilding = builder->running();
+            builder->REFRESH_PREVIEW(second, QStringLiteral("Test"));
+        },
+        Qt::QueuedConnection);
+    builder->REFRESH_PREVIEW(canvas, QStringLiteral("Test"));
+    EXPECT_TRUE(ranWhileBuilding);
+    EXPECT_TRUE(second.calls.empty());
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(canvas.of(FakeCanvas::End).size(), 1u);
+
+    builder->REFRESH_PREVIEW(second, QStringLiteral("Test"));
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(firstTexts(second).size(), 5);
+}
+
+TEST_F(WorksheetBuilderTest, AFailingBuildEndsTheRunningMark)
+{
+    grid->refreshsheet(0);
+    FakeCanvas canvas;
+    canvas.onText = [] { throw TSLError(QStringLiteral("Out of paper")); };
+    EXPECT_THROW(builder->REFRESH_PREVIEW(canvas, QStringLiteral("Test")), TSLError);
+    EXPECT_FALSE(builder->running());
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(finished, 1);
+
+    canvas.onText = nullptr;
+    builder->REFRESH_PREVIEW(canvas, QStringLiteral("Test"));
+    EXPECT_EQ(finished, 2);
+}
+
+// A selection that cannot be read to its end is no worksheet: the old pages stay.
+TEST_F(WorksheetBuilderTest, AnUnreadableSelectionLeavesThePreviewAlone)
+{
+    grid->model()->setPageRows(2);
+    grid->refreshsheet(0);
+    db.ExecSQL(QStringLiteral("DROP TABLE tst"));
+    db.Commit();
+    FakeCanvas canvas;
+    EXPECT_THROW(builder->REFRESH_PREVIEW(canvas, QStringLiteral("Test")), TSLError);
+    EXPECT_TRUE(canvas.calls.empty());
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(builder->running());
+}
+
+TEST_F(WorksheetBuilderTest, AnEmptyGridOrNoVisibleColumnEndsAnEmptyDocument)
+{
+    for (int c : {ColFirst, ColSecond, ColA, ColB})
+        grid->setColumnVisible(c, false);
+    grid->refreshsheet(0);
+    FakeCanvas canvas;
+    builder->REFRESH_PREVIEW(canvas, QStringLiteral("Test"));
+    ASSERT_EQ(canvas.calls.size(), 3u);
+    EXPECT_EQ(canvas.calls[2].kind, FakeCanvas::End);
+    EXPECT_EQ(finished, 1);
+
+    for (int c : {ColFirst, ColSecond, ColA, ColB})
+        grid->setColumnVisible(c, true);
+    settings->setMinGood(1);
+    settings->setMinGoodN(100);
+    grid->refreshsheet(0);
+    ASSERT_EQ(grid->model()->rowCount(), 0);
+    FakeCanvas none;
+    builder->REFRESH_PREVIEW(none, QStringLiteral("Test"));
+    ASSERT_EQ(none.calls.size(), 3u);
+    EXPECT_EQ(none.calls[2].kind, FakeCanvas::End);
+    EXPECT_EQ(finished, 2);
+}
+
+TEST_F(WorksheetBuilderTest, PageSetupIsStoredReadBackAndUsed)
+{
+    const WorksheetPageSetup wanted{1100, 4000, 3000, 1500, 29700, 21000};
+    storePageSetup(db, wanted);
+    const WorksheetPageSetup read = readPageSetup(db);
+    EXPECT_EQ(read.MaL, 1100);
+    EXPECT_EQ(read.MaT, 4000);
+    EXPECT_EQ(read.MaR, 3000);
+    EXPECT_EQ(read.MaB, 1500);
+    EXPECT_EQ(read.PW, 29700);
+    EXPECT_EQ(read.PH, 21000);
+    EXPECT_EQ(number(QStringLiteral("SELECT PW FROM lang")), 29700);
+
+    grid->refreshsheet(0);
+    FakeCanvas canvas;
+    builder->REFRESH_PREVIEW(canvas, QStringLiteral("Test"));
+    ASSERT_FALSE(canvas.headers().empty());
+    EXPECT_EQ(canvas.headers()[0].rect, QRect(QPoint(500, 4000), QPoint(29700 - 3000, 4500)));
+
+    // Without a settings row the dialog's starting values stand.
+    db.ExecSQL(QStringLiteral("DELETE FROM lang"));
+    db.Commit();
+    const WorksheetPageSetup defaults = readPageSetup(db);
+    EXPECT_EQ(defaults.MaL, 2500);
+    EXPECT_EQ(defaults.MaB, 2500);
+    EXPECT_EQ(defaults.PW, 21590);
+    EXPECT_EQ(defaults.PH, 27940);
+}
