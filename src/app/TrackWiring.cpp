@@ -4,7 +4,7 @@
 
 #include "audio/AudioCommands.h"
 #include "audio/LBackup.h"
-#include "audio/TrackBuilderSlots.h"
+#include "localisation/TrackBuilderSlots.h"
 #include "storage/SLError.h"
 
 #include <QDir>

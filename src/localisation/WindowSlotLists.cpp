@@ -1,10 +1,14 @@
-#include "TextSlots.h"
 #include "MainWindowSlots.h"
+#include "PairSlots.h"
+#include "TextSlots.h"
+#include "TrackBuilderSlots.h"
 
 const QList<WindowSlotList>& allWindowSlotLists()
 {
+    // New windows go at the end, so the rows of the earlier ones keep their places.
     static const QList<WindowSlotList> lists = {
-        mainWindowSlotList(),
+        mainWindowSlotList(), newDBSlotList(),      editDBSlotList(),
+        deleteDBSlotList(),   connectDBSlotList(), trackBuilderSlotList(),
     };
     return lists;
 }

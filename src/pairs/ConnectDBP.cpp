@@ -1,7 +1,7 @@
 #include "ConnectDBP.h"
 
 #include "PairFields.h"
-#include "PairSlots.h"
+#include "localisation/PairSlots.h"
 
 #include <QCheckBox>
 #include <QComboBox>

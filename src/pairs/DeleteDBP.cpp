@@ -1,6 +1,6 @@
 #include "DeleteDBP.h"
 
-#include "PairSlots.h"
+#include "localisation/PairSlots.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

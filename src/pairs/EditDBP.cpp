@@ -2,7 +2,7 @@
 
 #include "NewPair.h"
 #include "PairFields.h"
-#include "PairSlots.h"
+#include "localisation/PairSlots.h"
 #include "SetupPackage.h"
 
 #include <QCheckBox>

@@ -71,6 +71,27 @@ TEST(MainWindowSlots, EveryMessageLabelAndEverySlotHasRealEnglish)
     EXPECT_GE(messages, 46);
 }
 
+// The dialogs' keys repeat across windows, so their English is named with the window.
+TEST(DialogSlots, EveryDialogSlotHasEnglishOfItsOwnWindowAndUniqueKeys)
+{
+    const QSet<QString> english = englishKeys();
+    const QList<WindowSlotList>& windows = allWindowSlotLists();
+    ASSERT_GT(windows.size(), 1);
+    QSet<int> numbers;
+    for (const WindowSlotList& w : windows.mid(1)) {
+        QSet<QString> keys;
+        for (const TextSlot& s : w.entries) {
+            EXPECT_TRUE(english.contains(w.window + QLatin1Char('/') + s.key))
+                << "no English for " << w.window.toStdString() << "/" << s.key.toStdString();
+            EXPECT_FALSE(keys.contains(s.key)) << w.window.toStdString() << " repeats " << s.key.toStdString();
+            keys.insert(s.key);
+        }
+        ASSERT_FALSE(w.entries.isEmpty());
+        EXPECT_FALSE(numbers.contains(w.entries.first().lesson)) << w.window.toStdString() << " shares its number";
+        numbers.insert(w.entries.first().lesson);
+    }
+}
+
 TEST(AssignSlots, RowsGoToSlotsByPositionAndShortTablesKeepTheRest)
 {
     WindowSlotList w;

@@ -44,7 +44,8 @@ TEST(PairsInMainWindow, NewPairFromTheFileMenuIsListedAfterTheReload)
          {"ComboL1Name", "ComboL2Name", "ComboL1Menu", "ComboL2Menu", "ComboL1Short", "ComboL2Short"})
         dialog->findChild<QComboBox*>(name)->setEditText(QString::fromLatin1(name).mid(5));
     QTest::mouseClick(dialog->findChild<QPushButton*>("BtnAdd"), Qt::LeftButton);
-    EXPECT_EQ(notices, QStringList{QStringLiteral("Nový jazyk byl přidán do systému")});
+    // The dialog speaks the window's program language (English in a fresh installation).
+    EXPECT_EQ(notices, QStringList{QStringLiteral("The new language has been added to the system")});
 
     // The change signal is seen by the next tick of the window's change timer.
     window->CHANGE_TIMERTimer();

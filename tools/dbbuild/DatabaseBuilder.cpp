@@ -16,6 +16,17 @@
 
 namespace {
 
+// A dialog's keys repeat across windows ("Label1"), so a text file may name the
+// window first ("TNewDB/Label1"); a plain key serves every window.
+QString translationOf(const QHash<QString, QString>& texts, const WindowSlotList& window, const TextSlot& slot)
+{
+    const auto own = texts.constFind(window.window + QLatin1Char('/') + slot.key);
+    if (own != texts.constEnd())
+        return *own;
+    const auto plain = texts.constFind(slot.key);
+    return plain != texts.constEnd() ? *plain : QString();
+}
+
 [[noreturn]] void fail(const QString& message)
 {
     throw std::runtime_error(message.toStdString());
@@ -75,10 +86,10 @@ void buildLanguages(TSLDatabase& db, const QString& dataDir)
                 QStringList translated;
                 if (code == QLatin1String("cs"))
                     translated = czech;
-                else if (texts.contains(slot.key))
-                    translated = slotRows(texts.value(slot.key));
-                else if (english.contains(slot.key))
-                    translated = slotRows(english.value(slot.key));
+                else if (const QString t = translationOf(texts, window, slot); !t.isNull())
+                    translated = slotRows(t);
+                else if (const QString e = translationOf(english, window, slot); !e.isNull())
+                    translated = slotRows(e);
                 else
                     translated = czech;
                 // A slot takes exactly as many rows as its built-in text has lines,
