@@ -88,7 +88,12 @@ void TXBackup::buildControls()
     BTN_LP = radio("BTN_LP", QStringLiteral("L-P"), direction);
     BTN_PL = radio("BTN_PL", QStringLiteral("P-L"), direction);
     BTN_LP->setChecked(true);
-    grid->addWidget(direction, 0, 0);
+    // Three rows of groups, so the dialog fits a screen of 800 pixels in height.
+    auto* who = new QWidget(TabSheet1);
+    auto* whoColumn = new QVBoxLayout(who);
+    whoColumn->setContentsMargins(0, 0, 0, 0);
+    whoColumn->addWidget(direction);
+    grid->addWidget(who, 0, 0);
 
     auto* topic = group("GroupTopic", QStringLiteral("Téma"), TabSheet1);
     static const char* const topicNames[6][2] = {{"BTN_T_ALL", "Všechno"},       {"BTN_T_WORDS", "Slovíčka"},
@@ -119,7 +124,7 @@ void TXBackup::buildControls()
     BTN_1USER = radio("BTN_1USER", QString(), users);
     BTN_2USER = radio("BTN_2USER", QString(), users);
     BTN_1USER->setChecked(true);
-    grid->addWidget(users, 1, 0);
+    whoColumn->addWidget(users);
 
     auto* lessons = group("GroupLessons", QStringLiteral("Lekce"), TabSheet1);
     BTN_ALLLESSONS = radio("BTN_ALLLESSONS", QStringLiteral("Všechny lekce"), lessons);
@@ -129,7 +134,7 @@ void TXBackup::buildControls()
     mxFlatListBox2->setProperty("tesmoliComputedText", true);
     lessons->layout()->addWidget(mxFlatListBox2);
     connect(BTN_ALLLESSONS, &QRadioButton::toggled, this, &TXBackup::updateEnabled);
-    grid->addWidget(lessons, 1, 1, 2, 1);
+    grid->addWidget(lessons, 1, 0, 1, 2);
 
     auto* counts = named(new QGroupBox(QStringLiteral("Počet nahrávek"), TabSheet1), "GroupClipCounts");
     auto* countGrid = new QGridLayout(counts);
@@ -151,7 +156,7 @@ void TXBackup::buildControls()
     OUT_TB->hide();
     countGrid->addWidget(LabelTotal, 5, 0);
     countGrid->addWidget(OUT_TB, 5, 1);
-    grid->addWidget(counts, 1, 2, 2, 1);
+    grid->addWidget(counts, 1, 2);
 
     auto* waitAnswer = group("GroupWaitAnswer", QStringLiteral("Pauza po odpovědi"), TabSheet1);
     auto* waitQuestion = group("GroupWaitQuestion", QStringLiteral("Pauza po otázce"), TabSheet1);
@@ -165,8 +170,8 @@ void TXBackup::buildControls()
     }
     waitAnswer_[1]->setChecked(true);
     waitQuestion_[2]->setChecked(true);
-    grid->addWidget(waitAnswer, 3, 0);
-    grid->addWidget(waitQuestion, 3, 1);
+    grid->addWidget(waitAnswer, 2, 0);
+    grid->addWidget(waitQuestion, 2, 1);
 
     auto* audio = new QWidget(TabSheet1);
     auto* audioRow = new QHBoxLayout(audio);
@@ -186,7 +191,7 @@ void TXBackup::buildControls()
     }
     audioRow->addWidget(question);
     audioRow->addWidget(answer);
-    grid->addWidget(audio, 3, 2);
+    grid->addWidget(audio, 3, 0, 1, 2);
 
     auto* filters = named(new QGroupBox(QStringLiteral("Podmínky"), TabSheet1), "GroupFilters");
     auto* filterGrid = new QGridLayout(filters);
@@ -206,11 +211,11 @@ void TXBackup::buildControls()
         filterBoxes_[size_t(i)] = c;
         filterNumbers_[size_t(i)] = n;
     }
-    grid->addWidget(filters, 4, 0, 1, 2);
+    grid->addWidget(filters, 2, 2, 2, 1);
 
     VrLevelBar2 = named(new TLevelBar(TabSheet1), "VrLevelBar2");
     VrLevelBar2->setMaximum(0);
-    grid->addWidget(VrLevelBar2, 0, 3, 5, 1);
+    grid->addWidget(VrLevelBar2, 0, 3, 4, 1);
 
     auto* listLayout = new QVBoxLayout(TabSheet2);
     GridViewXP5 = named(new QTableView(TabSheet2), "GridViewXP5");
