@@ -98,6 +98,8 @@ public:
         widthsProvider_ = std::move(provider);
     }
 
+    // The keyboard layouts the window switches (the system's, or a test's fake).
+    KeyboardLayouts& keyboards() { return *keyboards_; }
     // The first language's keyboard, before a dialog opens and at close.
     void activateL1Keyboard();
     // Any keyboard layout by locale identifier; a failed activation is ignored.

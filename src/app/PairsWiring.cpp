@@ -25,7 +25,6 @@ public:
         delete deleteDB;
         delete connectDB;
     }
-    XkbKeyboardLayouts keyboards;
     TNewDB* newDB = nullptr;
     TEditDB* editDB = nullptr;
     TDeleteDB* deleteDB = nullptr;
@@ -53,22 +52,22 @@ void SubsystemWiring::buildPairs()
         TSLDatabase& db = w_.database();
         if (item == QLatin1String("Pidnnovhojazyka1")) {
             if (!holder->newDB)
-                show(holder->newDB = new TNewDB(db, &holder->keyboards, dialogs));
+                show(holder->newDB = new TNewDB(db, &w_.keyboards(), dialogs));
             holder->newDB->prepare();
             holder->newDB->open();
         } else if (item == QLatin1String("Zmnanastavenjazyka1")) {
             if (!holder->editDB)
-                show(holder->editDB = new TEditDB(db, &holder->keyboards, dialogs));
+                show(holder->editDB = new TEditDB(db, &w_.keyboards(), dialogs));
             holder->editDB->prepare();
             holder->editDB->open();
         } else if (item == QLatin1String("Smazanjazyka1")) {
             if (!holder->deleteDB)
-                show(holder->deleteDB = new TDeleteDB(db, &holder->keyboards, dialogs));
+                show(holder->deleteDB = new TDeleteDB(db, &w_.keyboards(), dialogs));
             holder->deleteDB->prepare();
             holder->deleteDB->open();
         } else if (item == QLatin1String("Pipojennovhojazyka1")) {
             if (!holder->connectDB)
-                show(holder->connectDB = new TConnectDB(db, &holder->keyboards, dialogs));
+                show(holder->connectDB = new TConnectDB(db, &w_.keyboards(), dialogs));
             holder->connectDB->prepare();
             holder->connectDB->open();
         }

@@ -174,7 +174,9 @@ QList<MenuEntry> buildMenu()
       << item(2, "ResourceUpdateDistributions1", QStringLiteral("Resource Update Distributions"))
       << item(2, "MySQLFunctions1", QStringLiteral("MySQL Functions (MySQL Run)"))
       << item(3, "ImportfromSQLite1", QStringLiteral("Import from SQLite..."))
-      << item(3, "LanguageCompilation1", QStringLiteral("Language Compilation..."));
+      << item(3, "LanguageCompilation1", QStringLiteral("Language Compilation..."))
+      << item(2, "RandomResults1", QStringLiteral("RandomResults"))
+      << check(2, "RedLinesActivation1", QStringLiteral("Red Lines Activation"));
 
     // Nápověda
     m << item(0, "Npovda1", QStringLiteral("Nápověda")) << item(1, "Oprogramu1", QStringLiteral("O programu..."));
