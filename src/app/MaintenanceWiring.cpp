@@ -5,27 +5,43 @@
 #include "localisation/ResourceMaintenance.h"
 #include "maintenance/MySQLConnection.h"
 #include "maintenance/MySQLSettings.h"
+#include "maintenance/RandomResults.h"
 #include "maintenance/SysCompilationP.h"
 #include "maintenance/SystFormP.h"
+#include "records/OverviewGrid.h"
 
 #include <QAction>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace {
 
 // The window's one MySQL connection, opened with the installation's settings when
-// a command first needs it and kept until the window goes.
+// a command first needs it and kept until the window goes. The password is asked
+// for (masked) and held in memory only.
 class MySQLLink : public QObject {
 public:
-    using QObject::QObject;
+    explicit MySQLLink(QWidget* window) : QObject(window), window_(window) {}
     TMySQLConnection& connection()
     {
-        if (!connection_.Active())
-            connection_.Open(mysqlSettings());
+        if (!connection_.Active()) {
+            MySQLParams params = mysqlSettings();
+            if (!params.user.isEmpty()) {
+                bool ok = false;
+                params.password = QInputDialog::getText(window_, QStringLiteral("MySQL"),
+                                                        QStringLiteral("Password of %1:").arg(params.user),
+                                                        QLineEdit::Password, QString(), &ok);
+                if (!ok)
+                    throw TMySQLError(QStringLiteral("MySQL: no password given."));
+            }
+            connection_.Open(params);
+        }
         return connection_;
     }
 
 private:
+    QWidget* window_;
     TMySQLConnection connection_;
 };
 
@@ -63,7 +79,7 @@ void SubsystemWiring::buildMaintenance()
         distribution->setMenu(menu);
     }
 
-    auto* link = new MySQLLink(this);
+    auto* link = new MySQLLink(&w_);
     auto* systForm = new TSystForm(&w_);
     auto* compilation = new TSysCompilation(&w_);
     systForm->showError = [this](const QString& m) { w_.reportError(m); };
@@ -85,5 +101,18 @@ void SubsystemWiring::buildMaintenance()
                 compilation->prepare(&link->connection());
                 compilation->exec();
             });
+        });
+    if (QAction* random = w_.action(QStringLiteral("RandomResults1")))
+        connect(random, &QAction::triggered, this, [this, link] {
+            guarded([&] {
+                fillRandomResults(link->connection(), w_.activePair().table);
+                w_.runState().raiseChangeSignal();
+            });
+        });
+    if (QAction* redLines = w_.action(QStringLiteral("RedLinesActivation1")))
+        connect(redLines, &QAction::triggered, this, [this, redLines] {
+            // There is no switching it off: a second click leaves the tick in place.
+            redLines->setChecked(true);
+            grid_->activateProofReading();
         });
 }

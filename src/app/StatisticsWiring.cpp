@@ -34,6 +34,17 @@ void SubsystemWiring::buildStatistics()
         layout->addStretch(1);
     chartView_ = new TLessonChartView;
     place(w_.panelArea(QStringLiteral("XDiagram")), chartView_, 1);
+    chartView_->setKeyboardActivator([this] { w_.activateL1Keyboard(); });
+    chartView_->setMessageText([this](const QString& label) { return w_.messageText(label); });
+    ChartCommandDialogs chartDialogs;
+    // A chart that cannot be saved is reported like any other failure of the window.
+    chartDialogs.warn = [this](const QString& message) {
+        if (dialogs_.warn)
+            dialogs_.warn(message);
+        else
+            w_.reportError(message);
+    };
+    chartView_->setDialogs(std::move(chartDialogs));
     chartGrid_ = new TLessonChartGrid;
     place(w_.panelArea(QStringLiteral("XData")), chartGrid_, 1);
     grammarTable_ = new TGrammarTable;

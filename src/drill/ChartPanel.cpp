@@ -1,15 +1,24 @@
 #include "ChartPanel.h"
 
+#include "preview/MetafileImage.h"
+
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGraphicsSimpleTextItem>
 #include <QHeaderView>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -55,19 +64,14 @@ TLessonChartView::TLessonChartView(QWidget* parent)
     menu_->setObjectName(QStringLiteral("PopupMenu3"));
     menu_->addAction(QStringLiteral("Kopírovat diagram: Bitmapa"), this, &TLessonChartView::copyBitmap)
         ->setObjectName(QStringLiteral("Kopirovatdiagrambitmapa1"));
-    menu_
-        ->addAction(QStringLiteral("Kopírovat diagram: Metasoubor"), this,
-                    [this] { emit copyMetafileRequested(false); })
+    menu_->addAction(QStringLiteral("Kopírovat diagram: Metasoubor"), this, [this] { copyMetafile(false); })
         ->setObjectName(QStringLiteral("Kopirovatdiagrammetasoubor1"));
-    menu_
-        ->addAction(QStringLiteral("Kopírovat diagram: Rozšířený metasoubor"), this,
-                    [this] { emit copyMetafileRequested(true); })
+    menu_->addAction(QStringLiteral("Kopírovat diagram: Rozšířený metasoubor"), this, [this] { copyMetafile(true); })
         ->setObjectName(QStringLiteral("Kopirovatdiagramrozsirenymetasoubor1"));
     menu_->addSeparator();
-    menu_
-        ->addAction(QStringLiteral("Tisk diagramu / předloha tisku..."), this, &TLessonChartView::printPreviewRequested)
+    menu_->addAction(QStringLiteral("Tisk diagramu / předloha tisku..."), this, &TLessonChartView::printPreview)
         ->setObjectName(QStringLiteral("Tiskdiagramu1"));
-    menu_->addAction(QStringLiteral("Uložit diagram jako..."), this, &TLessonChartView::saveAsRequested)
+    menu_->addAction(QStringLiteral("Uložit diagram jako..."), this, &TLessonChartView::saveAs)
         ->setObjectName(QStringLiteral("Ulozitdiagramjako1"));
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this,
@@ -184,4 +188,106 @@ void TLessonChartGrid::showChart(const LessonChartData& data)
             setItem(r, c, item);
         }
     }
+}
+
+QImage TLessonChartView::chartImage() const
+{
+    return view_->grab().toImage();
+}
+
+void TLessonChartView::copyMetafile(bool enhanced)
+{
+    const QImage image = chartImage();
+    if (image.isNull())
+        return;
+    auto* data = new QMimeData;
+    if (enhanced)
+        data->setData(QStringLiteral("image/x-emf"), enhancedMetafileOfImage(image));
+    else
+        data->setData(QStringLiteral("image/x-wmf"), windowsMetafileOfImage(image));
+    data->setImageData(image);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void TLessonChartView::printChart(QPrinter* printer) const
+{
+    // Grabbing lays a view out that was never shown at its size; a scene rendered
+    // before that would draw the bars and marks at the chart's first geometry.
+    view_->grab();
+    QPainter painter;
+    if (!printer || !painter.begin(printer))
+        return;
+    const QRect page = painter.viewport();
+    QSize size = view_->viewport()->size();
+    if (size.isEmpty())
+        size = view_->size();
+    if (size.isEmpty())
+        return;
+    // Largest rectangle of the chart's proportions that fits the page, centred.
+    const QSize fitted = size.scaled(page.size(), Qt::KeepAspectRatio);
+    const QRect target(page.left() + (page.width() - fitted.width()) / 2,
+                       page.top() + (page.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+    // The scene is drawn again at the page's resolution rather than a screen grab enlarged.
+    view_->render(&painter, target, view_->viewport()->rect());
+}
+
+void TLessonChartView::printPreview()
+{
+    if (activateL1Keyboard_)
+        activateL1Keyboard_();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const auto paint = [this](QPrinter* p) { printChart(p); };
+    if (dialogs_.printPreview) {
+        dialogs_.printPreview(this, printer, paint);
+        return;
+    }
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
+    dialog.exec();
+}
+
+bool TLessonChartView::saveChart(const QString& path, QString* error) const
+{
+    const QByteArray emf = enhancedMetafileOfImage(chartImage());
+    // Written aside and renamed at the end, so a failed save leaves an existing file as it was.
+    QSaveFile file(path);
+    QString problem;
+    if (emf.isEmpty())
+        problem = QStringLiteral("the chart has no picture");
+    else if (!file.open(QIODevice::WriteOnly))
+        problem = file.errorString();
+    else if (file.write(emf) != emf.size() || !file.commit())
+        problem = file.errorString();
+    if (problem.isEmpty())
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write file \"%1\": %2").arg(path, problem);
+    return false;
+}
+
+void TLessonChartView::saveAs()
+{
+    if (activateL1Keyboard_)
+        activateL1Keyboard_();
+    QString title = messageText_ ? messageText_(QStringLiteral("Label4")) : QString();
+    if (title.isEmpty())
+        title = QStringLiteral("Uložení diagramu"); // Label4's built-in caption
+    const QString fileName = QStringLiteral("*.emf");
+    const QString filter = QStringLiteral("All (*.emf);;Enhanced Metafiles (*.emf)");
+    const QString path = dialogs_.saveFileName ? dialogs_.saveFileName(this, title, fileName, filter)
+                                               : QFileDialog::getSaveFileName(this, title, fileName, filter);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!saveChart(path, &error))
+        warn(error);
+}
+
+void TLessonChartView::warn(const QString& message) const
+{
+    if (dialogs_.warn)
+        dialogs_.warn(message);
+    else
+        QMessageBox::warning(const_cast<TLessonChartView*>(this), QStringLiteral("Tesmoli"), message);
 }

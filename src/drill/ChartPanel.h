@@ -2,8 +2,10 @@
 
 #include "Chart.h"
 
+#include <QImage>
 #include <QTableWidget>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QBarCategoryAxis;
@@ -12,8 +14,21 @@ class QGraphicsSimpleTextItem;
 class QBarSet;
 class QChart;
 class QChartView;
+class QPrinter;
 class QMenu;
 class QValueAxis;
+
+// How the chart's commands ask the learner; empty functions mean the standard
+// dialogs, tests answer them directly.
+struct ChartCommandDialogs {
+    // The chosen file name, empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& title, const QString& fileName, const QString& filter)>
+        saveFileName;
+    // Shows `printer`'s preview; `paint` draws the chart onto whichever printer
+    // the preview or its print command hands it.
+    std::function<void(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint)> printPreview;
+    std::function<void(const QString& message)> warn;
+};
 
 // The "Diagram" side panel: the lesson chart fchPLessons, two bar series drawn
 // over each other (right once in maroon, fulfilled in light blue), each bar
@@ -24,6 +39,19 @@ class TLessonChartView : public QWidget {
     Q_OBJECT
 public:
     explicit TLessonChartView(QWidget* parent = nullptr);
+
+    void setDialogs(ChartCommandDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // Switches to the first language's keyboard before a dialog opens.
+    void setKeyboardActivator(std::function<void()> activate) { activateL1Keyboard_ = std::move(activate); }
+    // The window's localised texts by label name; the save dialog's title is Label4's.
+    void setMessageText(std::function<QString(const QString& label)> text) { messageText_ = std::move(text); }
+
+    // The chart as drawn at the view's size.
+    QImage chartImage() const;
+    // Draws the chart scaled into `printer`'s page, keeping its proportions.
+    void printChart(QPrinter* printer) const;
+    // Writes the chart as an enhanced metafile; false with `error` set when it cannot.
+    bool saveChart(const QString& path, QString* error = nullptr) const;
 
     QChartView* chartView() const { return view_; }
     // Series1 (maroon) and Series2 (light blue) as the chart shows them.
@@ -40,18 +68,23 @@ public slots:
     void setPanelColours(QColor background, bool gradient, QColor start, QColor end);
     // "Kopírovat diagram: Bitmapa".
     void copyBitmap();
+    // "Kopírovat diagram: Metasoubor" / "... Rozšířený metasoubor": the metafile
+    // and the bitmap beside it, for programs that paste only pictures.
+    void copyMetafile(bool enhanced);
+    // "Tisk diagramu / předloha tisku...".
+    void printPreview();
+    // "Uložit diagram jako...".
+    void saveAs();
 
 private slots:
     void placeLabels();
 
-signals:
-    // The metafile copies, the print preview and "Uložit diagram jako..." are
-    // served by the print preview control; the menu only asks for them.
-    void copyMetafileRequested(bool enhanced);
-    void printPreviewRequested();
-    void saveAsRequested();
-
 private:
+    void warn(const QString& message) const;
+
+    ChartCommandDialogs dialogs_;
+    std::function<void()> activateL1Keyboard_;
+    std::function<QString(const QString&)> messageText_;
     QChart* chart_;
     QChartView* view_;
     QStackedBarSeries* series_;

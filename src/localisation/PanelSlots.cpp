@@ -214,6 +214,8 @@ void appendPanelSlots(WindowSlotList& list)
         {"x_GridLesson", "Lekce"},
         {"x_GridTopic", "Téma"},
         {"x_GridMarker", "Marker"},
+        // Title of the dialog that saves the lesson chart.
+        {"Label4", "Uložení diagramu"},
     };
     for (const auto& s : texts)
         list.entries.append({QString::fromUtf8(s[0]), QString::fromUtf8(s[1]), 8});

@@ -12,6 +12,5 @@ MySQLParams mysqlSettings()
     p.socket = s.value(QStringLiteral("Socket")).toString();
     p.database = s.value(QStringLiteral("Database"), QStringLiteral("tesmoli")).toString();
     p.user = s.value(QStringLiteral("User")).toString();
-    p.password = s.value(QStringLiteral("Password")).toString();
     return p;
 }

@@ -1,5 +1,7 @@
 #include "Metafile.h"
 
+#include "EmfEof.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -150,7 +152,7 @@ QByteArray TMetafileCanvas::finish()
             append(U_EMRDELETEOBJECT_set(kFontHandle));
         if (havePen_)
             append(U_EMRDELETEOBJECT_set(kPenHandle));
-        append(U_EMREOF_set(0, nullptr, nullptr));
+        append(emfEofRecord());
         auto* header = reinterpret_cast<U_EMRHEADER*>(bytes_.data());
         header->nBytes = uint32_t(bytes_.size());
         header->nRecords = uint32_t(records_);

@@ -58,6 +58,8 @@ public slots:
     bool handleKey(int key);
     // The "Marker" check box of the question panel.
     void setCurrentMarker(bool on);
+    // The maker's proof-reading highlight; once on, it stays on for the run.
+    void activateProofReading() { model_.setProofReading(true); }
 
 signals:
     void rebuildStarted();

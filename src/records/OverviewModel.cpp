@@ -1,7 +1,9 @@
 #include "OverviewModel.h"
 
+#include "ProofReading.h"
 #include "storage/SLError.h"
 
+#include <QBrush>
 #include <algorithm>
 
 std::array<QFont, OverviewColumnCount> OverviewModel::initialFonts()
@@ -111,6 +113,15 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const
             return OverviewQuery::windowedValue(row.good, data_.maxGood);
         if (c == ColWrongBar)
             return OverviewQuery::windowedValue(row.bad, data_.maxBad);
+        return {};
+    case Qt::BackgroundRole:
+        if (!proofReading_)
+            return {};
+        if (c == ColFirst)
+            return QBrush(ProofReading::toColor(
+                ProofReading::firstColour(row.text(textOfColumn(ColFirst)), row.text(textOfColumn(ColA)))));
+        if (c == ColSecond)
+            return QBrush(ProofReading::toColor(ProofReading::secondColour(row.text(textOfColumn(ColSecond)))));
         return {};
     case Qt::FontRole: return fonts_[size_t(c)];
     case Qt::TextAlignmentRole: return int(alignments_[size_t(c)]);
@@ -417,6 +428,15 @@ void OverviewModel::setColumnFont(int column, const QFont& font)
 void OverviewModel::setColumnAlignment(int column, Qt::Alignment alignment)
 {
     alignments_[size_t(column)] = alignment;
+}
+
+void OverviewModel::setProofReading(bool on)
+{
+    if (proofReading_ == on)
+        return;
+    proofReading_ = on;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, ColFirst), index(rowCount() - 1, ColSecond), {Qt::BackgroundRole});
 }
 
 void OverviewModel::setRowTexts(int r, const QString& first, const QString& second, const QString& a, const QString& b)

@@ -86,6 +86,12 @@ public:
     void setColumnAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int column) const { return alignments_[size_t(column)]; }
 
+    // The proof-reading highlight of columns 0 and 1 (background role). The colours
+    // are worked out from the texts as cells are shown, so they follow every rebuild
+    // and save, and cost nothing while the highlight is off.
+    void setProofReading(bool on);
+    bool proofReading() const { return proofReading_; }
+
     // Replaces the texts of a row after a save and removes a deleted row.
     void setRowTexts(int r, const QString& first, const QString& second, const QString& a, const QString& b);
     void removeRecordRow(int r);
@@ -107,6 +113,7 @@ private:
     OverviewData data_;
     int pageRows_ = OverviewQuery::kPageRows;
     Direction direction_ = Direction::LP;
+    bool proofReading_ = false;
     std::array<QString, OverviewColumnCount> headers_;
     std::array<QFont, OverviewColumnCount> fonts_ = initialFonts();
     std::array<Qt::Alignment, OverviewColumnCount> alignments_ = initialAlignments();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +48,11 @@ TEST(Metafile, RecordsAValidEnhancedMetafile)
     EXPECT_EQ(metafileSize(emf), quint32(emf.size()));
     EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
     EXPECT_EQ(emf.size() % 4, 0);
+    // Other programs stop at the closing record: the last 20 bytes are EMR_EOF.
+    ASSERT_GE(emf.size(), 20);
+    const QByteArray eof = emf.right(20);
+    EXPECT_EQ(qFromLittleEndian<quint32>(eof.constData()), 14u);
+    EXPECT_EQ(qFromLittleEndian<quint32>(eof.constData() + 4), 20u);
     EXPECT_EQ(metafileSize(QByteArray("K-PP and more bytes than a header needs, certainly, yes, quite a few more")),
               0u);
 }
