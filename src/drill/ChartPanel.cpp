@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStackedBarSeries>
@@ -244,6 +245,9 @@ void TLessonChartView::printPreview()
     }
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
+    // Qt opens the preview as small as its tool bar; a page needs room to be read.
+    if (const QScreen* screen = window()->screen())
+        dialog.resize(screen->availableSize() * 3 / 4);
     dialog.exec();
 }
 
