@@ -28,6 +28,7 @@ SubsystemWiring::SubsystemWiring(TForm1& window, WindowDialogs dialogs, AudioDev
     buildPreview();
     buildTrackBuilder();
     buildMaintenance();
+    buildAbout();
 
     connect(&w_, &TForm1::activePairChanged, this, &SubsystemWiring::pairChanged);
     connect(&w_, &TForm1::loaded, this, &SubsystemWiring::settingsLoaded);

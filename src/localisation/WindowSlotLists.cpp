@@ -1,3 +1,4 @@
+#include "AboutBoxSlots.h"
 #include "MainWindowSlots.h"
 #include "PairSlots.h"
 #include "TextSlots.h"
@@ -8,7 +9,7 @@ const QList<WindowSlotList>& allWindowSlotLists()
     // New windows go at the end, so the rows of the earlier ones keep their places.
     static const QList<WindowSlotList> lists = {
         mainWindowSlotList(), newDBSlotList(),      editDBSlotList(),
-        deleteDBSlotList(),   connectDBSlotList(), trackBuilderSlotList(),
+        deleteDBSlotList(),   connectDBSlotList(), trackBuilderSlotList(), aboutBoxSlotList(),
     };
     return lists;
 }

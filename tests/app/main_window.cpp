@@ -3,16 +3,19 @@
 #include "WindowFixture.h"
 #include "support/TempInstall.h"
 
+#include "app/AboutBox.h"
 #include "app/Lang.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -326,3 +329,23 @@ TEST_F(MainWindowTest, WorkAreaAlternatesDrillAndOverview)
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, AboutBoxShowsTheVersionInTheProgramLanguageAndCloses)
+{
+    open();
+    window->action(QStringLiteral("Oprogramu1"))->trigger();
+    QCoreApplication::processEvents();
+    auto* box = window->findChild<QDialog*>(QStringLiteral("TAboutBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("About"));
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("LabelVersion"))->text(), TAboutBox::version());
+    EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("BtnClose"))->text(), QStringLiteral("&Close"));
+
+    window->action(QStringLiteral("Czech1"))->trigger();
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("BtnClose")), Qt::LeftButton);
+    EXPECT_FALSE(box->isVisible());
+    window->action(QStringLiteral("Oprogramu1"))->trigger();
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("O programu"));
+    EXPECT_EQ(window->findChildren<QDialog*>(QStringLiteral("TAboutBox")).size(), 1);
+}

@@ -255,20 +255,20 @@ TEST_F(ProgramLanguageTest, CharacterReferencesAreDecoded)
 
 TEST_F(ProgramLanguageTest, DialogsTakeTheirOwnWindowNumberOfTheCurrentTable)
 {
-    // A dialog slot list of two rows, stored under window number 9.
-    db.ExecSQL(QStringLiteral("INSERT INTO res_en (Id, L1, L2, Lesson) VALUES (9001, 'O', 'About', 9), "
-                              "(9002, 'Z', '&Close', 9)"));
+    // A dialog slot list of two rows, stored under a window number of its own.
+    db.ExecSQL(QStringLiteral("INSERT INTO res_en (Id, L1, L2, Lesson) VALUES (9001, 'O', 'About', 42), "
+                              "(9002, 'Z', '&Close', 42)"));
     db.Commit();
     WindowSlotList about;
-    about.entries = {{QStringLiteral("TAboutBox"), QStringLiteral("O programu"), 9},
-                     {QStringLiteral("CloseButton"), QStringLiteral("&Zavřít"), 9}};
+    about.entries = {{QStringLiteral("TAboutBox"), QStringLiteral("O programu"), 42},
+                     {QStringLiteral("CloseButton"), QStringLiteral("&Zavřít"), 42}};
     QWidget dialog;
     dialog.setObjectName(QStringLiteral("TAboutBox"));
     auto* close = new QToolButton(&dialog);
     close->setObjectName(QStringLiteral("CloseButton"));
     ProgramLanguage language(db);
     language.APPLNGCHNG(1, nullptr);
-    language.APPLNGCHNG_D(about, 9, &dialog);
+    language.APPLNGCHNG_D(about, 42, &dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(close->text(), QStringLiteral("&Close"));
 }
