@@ -2,15 +2,7 @@
 
 namespace {
 
-using Texts = QList<std::pair<const char*, const char*>>;
-
-WindowSlotList listOf(const char* window, int number, const Texts& texts)
-{
-    WindowSlotList list{QString::fromLatin1(window), {}};
-    for (const auto& [key, czech] : texts)
-        list.entries.append({QString::fromLatin1(key), QString::fromUtf8(czech), number});
-    return list;
-}
+using Texts = SlotTexts;
 
 // The captions of the three field groups every pair dialog shows.
 Texts fieldTexts()
@@ -72,7 +64,7 @@ WindowSlotList newDBSlotList()
           {"Label9", "Nový jazyk byl přidán do systému"}};
     t += equalityTexts();
     t += keyboardTexts();
-    return listOf("TNewDB", NewDBWindowNumber, t);
+    return slotListOf("TNewDB", NewDBWindowNumber, t);
 }
 
 WindowSlotList editDBSlotList()
@@ -86,12 +78,12 @@ WindowSlotList editDBSlotList()
           {"SaveDialogTitle", "Uložit jako Setup"}};
     t += equalityTexts();
     t += keyboardTexts();
-    return listOf("TEditDB", EditDBWindowNumber, t);
+    return slotListOf("TEditDB", EditDBWindowNumber, t);
 }
 
 WindowSlotList deleteDBSlotList()
 {
-    return listOf("TDeleteDB", DeleteDBWindowNumber,
+    return slotListOf("TDeleteDB", DeleteDBWindowNumber,
                   {{"TDeleteDB", "Smazání jazyka"},
                    {"HeaderPanel", "Smazání jazyka"},
                    {"BtnDelete", "Smazat"},
@@ -120,5 +112,5 @@ WindowSlotList connectDBSlotList()
           {"Label4", "Jméno pro výběr již existuje"},
           {"Label9", "Nový jazyk byl přidán do systému"}};
     t += equalityTexts();
-    return listOf("TConnectDB", ConnectDBWindowNumber, t);
+    return slotListOf("TConnectDB", ConnectDBWindowNumber, t);
 }

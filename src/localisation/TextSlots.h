@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <utility>
 
 // A window's texts are applied by position: the n-th row of the window's rows
 // in the text table goes to its n-th slot. Each window declares its slot list
@@ -21,6 +22,10 @@ struct WindowSlotList {
     QString window; // class name, for messages and the builder's log
     QList<TextSlot> entries;
 };
+
+// Key and built-in (UTF-8) text of each slot of one window, in row order.
+using SlotTexts = QList<std::pair<const char*, const char*>>;
+WindowSlotList slotListOf(const char* window, int number, const SlotTexts& texts);
 
 // Every window's slot list, in the order the builder writes them.
 const QList<WindowSlotList>& allWindowSlotLists();

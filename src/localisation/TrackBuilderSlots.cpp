@@ -3,7 +3,7 @@
 WindowSlotList trackBuilderSlotList()
 {
     // Key and built-in text, in the order the rows of the text tables follow.
-    static const char* const texts[][2] = {
+    static const SlotTexts texts = {
         {"TXBackup", "Vytvoření stopy"},
         {"TabSheet2", "Záznamy"},
         {"GroupDirection", "Směr"},
@@ -45,9 +45,5 @@ WindowSlotList trackBuilderSlotList()
         {"SpeedButton2", "&Uložit"},
         {"SpeedButton1", "&Zavřít"},
     };
-    WindowSlotList list;
-    list.window = QStringLiteral("TXBackup");
-    for (const auto& t : texts)
-        list.entries.append({QLatin1String(t[0]), QString::fromUtf8(t[1]), TrackBuilderWindowNumber});
-    return list;
+    return slotListOf("TXBackup", TrackBuilderWindowNumber, texts);
 }
