@@ -41,25 +41,14 @@ TConnectDB::TConnectDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs 
     fields_ = new TPairFields(this);
     fields_->setFieldsEnabled(false);
     layout->addWidget(fields_);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
-    layout->addWidget(ProgressBar1);
-    auto* buttons = new QHBoxLayout;
-    BtnAttach = new QPushButton(QStringLiteral("Připojit"), this);
-    BtnAttach->setObjectName(QStringLiteral("BtnAttach"));
-    auto* close = new QPushButton(QStringLiteral("Zavřít"), this);
-    close->setObjectName(QStringLiteral("BtnClose"));
-    buttons->addStretch();
-    buttons->addWidget(BtnAttach);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    ProgressBar1 = addProgressBar(layout);
+    BtnAttach = button("BtnAttach", QStringLiteral("Připojit"));
+    addButtonRow(layout, {BtnAttach});
     addMessageLabels(connectDBSlotList());
 
     connect(browse, &QPushButton::clicked, this, &TConnectDB::BtnBrowseClick);
     connect(EditPath, &QLineEdit::textEdited, this, [this] { BtnAttach->setEnabled(false); });
     connect(BtnAttach, &QPushButton::clicked, this, &TConnectDB::BtnAttachClick);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TConnectDB::prepare()

@@ -2,7 +2,6 @@
 
 #include "localisation/PairSlots.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,21 +19,13 @@ TDeleteDB::TDeleteDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs di
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     layout->addWidget(ListBox1);
-    auto* buttons = new QHBoxLayout;
-    BtnDelete = new QPushButton(QStringLiteral("Smazat"), this);
-    BtnDelete->setObjectName(QStringLiteral("BtnDelete"));
-    auto* close = new QPushButton(QStringLiteral("Zavřít"), this);
-    close->setObjectName(QStringLiteral("BtnClose"));
-    buttons->addStretch();
-    buttons->addWidget(BtnDelete);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    BtnDelete = button("BtnDelete", QStringLiteral("Smazat"));
+    addButtonRow(layout, {BtnDelete});
     addMessageLabels(deleteDBSlotList());
 
     connect(ListBox1, &QListWidget::itemClicked, this, &TDeleteDB::ListBox1Click);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TDeleteDB::ListBox1DblClick);
     connect(BtnDelete, &QPushButton::clicked, this, &TDeleteDB::BtnDeleteClick);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TDeleteDB::prepare()

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -28,22 +27,10 @@ TEditDB::TEditDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialog
     layout->addWidget(header);
     fields_ = new TPairFields(this);
     layout->addWidget(fields_);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
-    layout->addWidget(ProgressBar1);
-    auto* buttons = new QHBoxLayout;
-    BtnChange = new QPushButton(QStringLiteral("Změnit"), this);
-    BtnChange->setObjectName(QStringLiteral("BtnChange"));
-    BtnSetup = new QPushButton(QStringLiteral("Uložit jako Setup..."), this);
-    BtnSetup->setObjectName(QStringLiteral("BtnSetup"));
-    auto* close = new QPushButton(QStringLiteral("Zavřít"), this);
-    close->setObjectName(QStringLiteral("BtnClose"));
-    buttons->addStretch();
-    buttons->addWidget(BtnChange);
-    buttons->addWidget(BtnSetup);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    ProgressBar1 = addProgressBar(layout);
+    BtnChange = button("BtnChange", QStringLiteral("Změnit"));
+    BtnSetup = button("BtnSetup", QStringLiteral("Uložit jako Setup..."));
+    addButtonRow(layout, {BtnChange, BtnSetup});
     addMessageLabels(editDBSlotList());
 
     // Fixed at creation: shown, not editable.
@@ -53,7 +40,6 @@ TEditDB::TEditDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialog
 
     connect(BtnChange, &QPushButton::clicked, this, &TEditDB::BtnChangeClick);
     connect(BtnSetup, &QPushButton::clicked, this, &TEditDB::BtnSetupClick);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(fields_, &TPairFields::edited, this, &TEditDB::edited);
     connect(fields_, &TPairFields::supportChosen, this, &TEditDB::supportChosen);
 }

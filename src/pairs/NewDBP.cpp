@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -46,19 +45,11 @@ TNewDB::TNewDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialogs,
     layout->addWidget(header);
     fields_ = new TPairFields(this);
     layout->addWidget(fields_);
-    auto* buttons = new QHBoxLayout;
-    BtnAdd = new QPushButton(QStringLiteral("Přidat"), this);
-    BtnAdd->setObjectName(QStringLiteral("BtnAdd"));
-    auto* close = new QPushButton(QStringLiteral("Zavřít"), this);
-    close->setObjectName(QStringLiteral("BtnClose"));
-    buttons->addStretch();
-    buttons->addWidget(BtnAdd);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    BtnAdd = button("BtnAdd", QStringLiteral("Přidat"));
+    addButtonRow(layout, {BtnAdd});
     addMessageLabels(newDBSlotList());
 
     connect(BtnAdd, &QPushButton::clicked, this, &TNewDB::BtnAddClick);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(fields_, &TPairFields::edited, this, &TNewDB::updateAddEnabled);
     connect(fields_->table(), &QLineEdit::editingFinished, this, &TNewDB::tableNameLeft);
     connect(fields_->table(), &QLineEdit::textEdited, this, &TNewDB::tableNameLeft);

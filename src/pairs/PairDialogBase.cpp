@@ -4,8 +4,12 @@
 #include "platform/KeyboardLayouts.h"
 #include "storage/SLError.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TPairDialog::TPairDialog(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialogs, QWidget* parent)
     : QDialog(parent), db_(db), keyboards_(keyboards), dialogs_(std::move(dialogs))
@@ -17,6 +21,34 @@ QString TPairDialog::label(const QString& name) const
 {
     const auto* l = findChild<QLabel*>(name);
     return l ? l->text() : QString();
+}
+
+QPushButton* TPairDialog::button(const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+void TPairDialog::addButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    QPushButton* close = button("BtnClose", QStringLiteral("Zavřít"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    row->addWidget(close);
+    layout->addLayout(row);
+}
+
+QProgressBar* TPairDialog::addProgressBar(QVBoxLayout* layout)
+{
+    auto* bar = new QProgressBar(this);
+    bar->setObjectName(QStringLiteral("ProgressBar1"));
+    bar->hide();
+    layout->addWidget(bar);
+    return bar;
 }
 
 void TPairDialog::addMessageLabels(const WindowSlotList& list)

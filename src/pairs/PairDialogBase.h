@@ -9,6 +9,9 @@
 
 class KeyboardLayouts;
 class QLabel;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
 struct WindowSlotList;
 
 // How the pair dialogs ask and tell; empty functions mean message boxes, tests answer directly.
@@ -39,6 +42,12 @@ signals:
 
 protected:
     void addMessageLabels(const WindowSlotList& list);
+    // A push button with its objectName and built-in caption.
+    QPushButton* button(const char* name, const QString& caption);
+    // The buttons at the bottom, right-aligned, then "Zavřít", which closes the dialog.
+    void addButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons);
+    // The progress bar of a long copy, hidden until one runs.
+    QProgressBar* addProgressBar(QVBoxLayout* layout);
     void inform(const QString& message);
     void warn(const QString& message);
     bool ask(const QString& question);
