@@ -39,9 +39,9 @@ AudioPanel::AudioPanel(AudioCommands& commands, QWidget* parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("NxTabSheet3"));
     auto* outer = new QVBoxLayout(this);
-    question_ = new TFlipPanel(QStringLiteral("Question Audio"), this);
+    question_ = new TFlipPanel(QStringLiteral("Audio otázky"), this);
     question_->setObjectName(QStringLiteral("mxFlatGroupBox8"));
-    answer_ = new TFlipPanel(QStringLiteral("Answer Audio"), this);
+    answer_ = new TFlipPanel(QStringLiteral("Audio odpovědi"), this);
     answer_->setObjectName(QStringLiteral("mxFlatGroupBox9"));
     QWidget* bodies[2] = {new QWidget, new QWidget};
     QGridLayout* grids[2] = {new QGridLayout(bodies[0]), new QGridLayout(bodies[1])};

@@ -11,7 +11,7 @@ class QRadioButton;
 class QToolButton;
 class TFlipPanel;
 
-// The audio page of the settings notebook: "Question Audio" (L1, L2) and "Answer Audio"
+// The audio page of the settings notebook: "Audio otázky" (L1, L2) and "Audio odpovědi"
 // (R1, R2, R3), per slot a play button, an allow-play box, an allow-record switch and
 // record and save buttons. It shows the state of AudioCommands and forwards clicks.
 class AudioPanel : public QWidget {

@@ -78,7 +78,7 @@ TDrillPage::TDrillPage(TSLDatabase& db, TestSettings& settings, TestCycle& cycle
     mxFlatEdit1->setFont(lineFont);
     mxFlatEdit1->installEventFilter(this);
 
-    mxFlatCheckBox1 = new QCheckBox(QStringLiteral("Marker"), this);
+    mxFlatCheckBox1 = new QCheckBox(QStringLiteral("Značka"), this);
     mxFlatCheckBox1->setObjectName(QStringLiteral("mxFlatCheckBox1"));
     mxFlatCheckBox1->setEnabled(false);
     mxFlatCheckBox1->hide(); // hidden in the standard layout

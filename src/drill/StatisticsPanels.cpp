@@ -134,7 +134,7 @@ TStatisticsCounts::TStatisticsCounts(const Statistics& statistics, QWidget* pare
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const char* const captions[3] = {"Celkem:", "1x správě:", "Splněno:"};
-    const char* const titles[2] = {"Count in test", "Count in language"};
+    const char* const titles[2] = {"Počet v testu", "Počet v jazyce"};
     const char* const groupNames[2] = {"GroupCountInTest", "GroupCountInLanguage"};
     const char* const captionNames[2][3] = {{"LabelTestTotal", "LabelTestRightOnce", "LabelTestFulfilled"},
                                             {"LabelPairTotal", "LabelPairRightOnce", "LabelPairFulfilled"}};

@@ -44,7 +44,7 @@ private:
     QProgressBar* progress_;
 };
 
-// The groups "Count in test" (xQ8..xQ10) and "Count in language" (xQ11..xQ13) of
+// The groups "Počet v testu" (xQ8..xQ10) and "Počet v jazyce" (xQ11..xQ13) of
 // the test-parameter page, with the hidden number fields A1..B3 beside them.
 class TStatisticsCounts : public QWidget {
     Q_OBJECT

@@ -110,7 +110,7 @@ TSelectionPanel::TSelectionPanel(TestSettings& settings, const ActivePair& pair,
                 commitRename(u);
         });
     }
-    flips_[FlipUser] = flipWith(QStringLiteral("User"), "FlipUser", user, layout);
+    flips_[FlipUser] = flipWith(QStringLiteral("Uživatel"), "FlipUser", user, layout);
 
     auto* type = new QWidget;
     auto* typeLayout = new QVBoxLayout(type);
@@ -120,7 +120,7 @@ TSelectionPanel::TSelectionPanel(TestSettings& settings, const ActivePair& pair,
     typeLayout->addWidget(BTN_SPOKEN);
     connect(BTN_WRITTEN, &QRadioButton::clicked, this, [this] { s_.chooseTestType(true); });
     connect(BTN_SPOKEN, &QRadioButton::clicked, this, [this] { s_.chooseTestType(false); });
-    flips_[FlipTestType] = flipWith(QStringLiteral("Test Type"), "FlipTestType", type, layout);
+    flips_[FlipTestType] = flipWith(QStringLiteral("Typ testu"), "FlipTestType", type, layout);
 
     auto* dir = new QWidget;
     auto* dirLayout = new QVBoxLayout(dir);
@@ -133,7 +133,7 @@ TSelectionPanel::TSelectionPanel(TestSettings& settings, const ActivePair& pair,
     dirLayout->addWidget(BTN_PL);
     connect(BTN_LP, &QRadioButton::clicked, this, [this] { s_.chooseDirection(0); });
     connect(BTN_PL, &QRadioButton::clicked, this, [this] { s_.chooseDirection(1); });
-    flips_[FlipDirection] = flipWith(QStringLiteral("Direction"), "FlipDirection", dir, layout);
+    flips_[FlipDirection] = flipWith(QStringLiteral("Směr"), "FlipDirection", dir, layout);
 
     auto* limits = new QWidget;
     auto* limitsLayout = new QFormLayout(limits);
@@ -151,7 +151,7 @@ TSelectionPanel::TSelectionPanel(TestSettings& settings, const ActivePair& pair,
     connect(BTN_LIMIT, &QRadioButton::clicked, this, [this] { s_.chooseLimits(true); });
     connect(SPIN_TIME_FOR_ANSWER, &QSpinBox::valueChanged, &s_, &TestSettings::setAnswerTime);
     connect(SPIN_TIME_FOR_READ_ANSWER, &QSpinBox::valueChanged, &s_, &TestSettings::setReadTime);
-    flips_[FlipLimits] = flipWith(QStringLiteral("Limits"), "FlipLimits", limits, layout);
+    flips_[FlipLimits] = flipWith(QStringLiteral("Časové limity"), "FlipLimits", limits, layout);
 
     auto* lessons = new QWidget;
     auto* lessonsLayout = new QVBoxLayout(lessons);
@@ -169,7 +169,7 @@ TSelectionPanel::TSelectionPanel(TestSettings& settings, const ActivePair& pair,
         if (row >= 0)
             s_.chooseLessonIndex(row);
     });
-    flips_[FlipLessons] = flipWith(QStringLiteral("Lessons"), "FlipLessons", lessons, layout);
+    flips_[FlipLessons] = flipWith(QStringLiteral("Lekce"), "FlipLessons", lessons, layout);
 
     auto* topics = new QWidget;
     auto* topicsLayout = new QVBoxLayout(topics);
@@ -181,7 +181,7 @@ TSelectionPanel::TSelectionPanel(TestSettings& settings, const ActivePair& pair,
         topicsLayout->addWidget(topicRadios_[size_t(t)]);
         connect(topicRadios_[size_t(t)], &QRadioButton::clicked, this, [this, t] { s_.chooseTopic(t); });
     }
-    flips_[FlipTopics] = flipWith(QStringLiteral("Topics"), "FlipTopics", topics, layout);
+    flips_[FlipTopics] = flipWith(QStringLiteral("Témata"), "FlipTopics", topics, layout);
     layout->addStretch();
 
     // The logic's state drives the controls, whoever changed it.
@@ -343,7 +343,7 @@ TTestParametersPanel::TTestParametersPanel(TestSettings& settings, QWidget* pare
     auto* paramsForm = new QFormLayout(params);
     SPIN_CYKL_COUNT = spin("SPIN_CYKL_COUNT", 2, 100000, params);
     paramsForm->addRow(caption("LabelCycleCount", QStringLiteral("Počet v cyklu:"), params), SPIN_CYKL_COUNT);
-    flipWith(QStringLiteral("Test Parameters"), "FlipTestParameters", params, layout);
+    flipWith(QStringLiteral("Parametry testu"), "FlipTestParameters", params, layout);
 
     auto* counts = new QWidget;
     auto* countsForm = new QFormLayout(counts);
@@ -351,7 +351,7 @@ TTestParametersPanel::TTestParametersPanel(TestSettings& settings, QWidget* pare
     SPIN_MAX_BTEST = spin("SPIN_MAX_BTEST", 1, 5000, counts);
     countsForm->addRow(caption("LabelMaxRight", QStringLiteral("Netestovat po správných:"), counts), SPIN_MAX_RTEST);
     countsForm->addRow(caption("LabelMaxWrong", QStringLiteral("Netestovat po chybných:"), counts), SPIN_MAX_BTEST);
-    flipWith(QStringLiteral("Max Counts"), "FlipMaxCounts", counts, layout);
+    flipWith(QStringLiteral("Maximální počty"), "FlipMaxCounts", counts, layout);
     layout->addStretch();
 
     connect(SPIN_CYKL_COUNT, &QSpinBox::valueChanged, &s_, &TestSettings::setCycleCount);

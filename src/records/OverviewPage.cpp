@@ -23,7 +23,7 @@ namespace {
 const char* const kColumnEntries[17] = {
     "L1", "L2", "Správné (diagram)", "Chybné (diagram)", "Počet OK", "Počet chyb", "ID", "Textové pole A",
     "Doplňkové pole A1", "Doplňkové pole A2", "Doplňkové pole A3", "Textové pole B", "Doplňkové pole B1",
-    "Doplňkové pole B2", "Lekce", "Téma", "Marker"};
+    "Doplňkové pole B2", "Lekce", "Téma", "Značka"};
 }
 
 OverviewPage::OverviewPage(OverviewGrid& grid, RecordEditor& editor, QWidget* parent)
@@ -183,7 +183,7 @@ void OverviewPage::buildPopup()
     fontL2_->setProperty("tesmoliComputedText", true);
     connect(fontL1_, &QAction::triggered, this, [this] { emit gridFontRequested(4); });
     connect(fontL2_, &QAction::triggered, this, [this] { emit gridFontRequested(5); });
-    exportAction_ = popup_->addAction(QStringLiteral("Export..."));
+    exportAction_ = popup_->addAction(QStringLiteral("Exportovat..."));
     exportAction_->setObjectName(QStringLiteral("Export1"));
     connect(exportAction_, &QAction::triggered, this, &OverviewPage::exportRows);
     deleteAction_ = popup_->addAction(QStringLiteral("Smazání záznamu"));

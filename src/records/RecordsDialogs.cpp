@@ -42,7 +42,7 @@ QString defaultRecordsLabel(const QString& name)
         {QStringLiteral("x_AT"), QStringLiteral("ostatní")},
         {QStringLiteral("x_GridLesson"), QStringLiteral("Lekce")},
         {QStringLiteral("x_GridTopic"), QStringLiteral("Téma")},
-        {QStringLiteral("x_GridMarker"), QStringLiteral("Marker")},
+        {QStringLiteral("x_GridMarker"), QStringLiteral("Značka")},
     };
     return texts.value(name, name);
 }

@@ -63,7 +63,7 @@ RecordsPanel::RecordsPanel(RecordEditor& editor, OverviewGrid& grid, CounterRese
     setObjectName(QStringLiteral("RecordsPanel"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* setting = new QGroupBox(QStringLiteral("Setting"), this);
+    auto* setting = new QGroupBox(QStringLiteral("Nastavení"), this);
     setting->setObjectName(QStringLiteral("GroupSetting"));
     auto* settingLayout = new QHBoxLayout(setting);
     readMode_ = new QRadioButton(QStringLiteral("Čtení"), setting);
@@ -76,7 +76,7 @@ RecordsPanel::RecordsPanel(RecordEditor& editor, OverviewGrid& grid, CounterRese
     layout->addWidget(setting);
     connect(writeMode_, &QRadioButton::toggled, &editor_, [this](bool on) { editor_.setWriteMode(on); });
 
-    currentGroup_ = new QGroupBox(QStringLiteral("Current Record"), this);
+    currentGroup_ = new QGroupBox(QStringLiteral("Aktuální záznam"), this);
     currentGroup_->setObjectName(QStringLiteral("GroupCurrentRecord"));
     auto* currentLayout = new QHBoxLayout(currentGroup_);
     auto* currentTopicsBox = new QVBoxLayout;
@@ -107,7 +107,7 @@ RecordsPanel::RecordsPanel(RecordEditor& editor, OverviewGrid& grid, CounterRese
     });
     layout->addWidget(currentGroup_);
 
-    newGroup_ = new QGroupBox(QStringLiteral("New Records"), this);
+    newGroup_ = new QGroupBox(QStringLiteral("Nové záznamy"), this);
     newGroup_->setObjectName(QStringLiteral("GroupNewRecords"));
     auto* newLayout = new QHBoxLayout(newGroup_);
     auto* newTopicsBox = new QVBoxLayout;
