@@ -341,5 +341,20 @@ WindowSlotList mainWindowSlotList()
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     appendPanelSlots(list);
     appendReportPanelSlots(list);
+    // Messages of the audio devices, set-up packages and the maker's MySQL link;
+    // added after the panels so that the rows before them keep their places.
+    const char* const laterMessages[][2] = {
+        {"x_NoMicrophone", "Není k dispozici žádné vstupní zvukové zařízení (mikrofon)."},
+        {"x_InputNotOpened", "Vstupní zvukové zařízení nelze otevřít."},
+        {"x_NoSpeaker", "Není k dispozici žádné výstupní zvukové zařízení."},
+        {"x_OutputFormat", "Výstupní zvukové zařízení nepodporuje formát zvukového souboru."},
+        {"x_OutputNotOpened", "Výstupní zvukové zařízení nelze otevřít."},
+        {"x_TemplateNotPcm", "Šablona nahrávky není zvukový soubor PCM."},
+        {"x_NoPackageDb", "Databáze balíčku nebyla nalezena: "},
+        {"x_MySQLPassword", "Heslo uživatele %1:"},
+        {"x_MySQLNoPassword", "MySQL: heslo nebylo zadáno."},
+    };
+    for (const auto& m : laterMessages)
+        appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     return list;
 }

@@ -42,9 +42,9 @@ Texts equalityTexts()
 
 Texts keyboardTexts()
 {
-    return {{"Label12", "Windows nemá nainstalovanou podporu pro jazyk:"},
+    return {{"Label12", "Systém nemá nastavené rozložení klávesnice pro jazyk:"},
             {"Label13", "Aplikace nebude pracovat správně."},
-            {"Label14", "Instalujte podporu pro jazyk:"}};
+            {"Label14", "Přidejte rozložení klávesnice pro jazyk:"}};
 }
 
 } // namespace

@@ -44,6 +44,7 @@ WindowSlotList trackBuilderSlotList()
         {"SpeedButton3", "&Test"},
         {"SpeedButton2", "&Uložit"},
         {"SpeedButton1", "&Zavřít"},
+        {"ProgressCancel", "Storno"},
     };
     return slotListOf("TXBackup", TrackBuilderWindowNumber, texts);
 }

@@ -81,7 +81,7 @@ TEST_F(PairDialogTest, AddDialogCreatesThePairFromTypedFields)
     fillNewPair(d, "eng");
     // The US layout is not installed: a warning, then back to the chosen L1 layout.
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().contains(QStringLiteral("Windows nemá nainstalovanou podporu pro jazyk:")));
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("Systém nemá nastavené rozložení klávesnice pro jazyk:")));
     EXPECT_EQ(keyboards.requests.last(), 1029);
     EXPECT_EQ(child<QComboBox>(d, "ComboL2Short")->currentText(), QStringLiteral("EN"));
     EXPECT_TRUE(add->isEnabled());
