@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "Lang.h"
+#include "WidgetMap.h"
 
 #include "platform/InstallSettings.h"
 #include "platform/SingleInstance.h"
@@ -56,5 +57,6 @@ int runTesmoli(int argc, char** argv)
         window.activateWindow();
     });
     window.show();
+    WidgetMap::startFromEnvironment(&app);
     return app.exec();
 }

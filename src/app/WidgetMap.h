@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// For the journey tests that drive the program from outside with real X input:
+// where each named widget of every shown window is on the screen, rewritten a few
+// times a second into one file. Off unless TESMOLI_WIDGET_MAP names the file.
+//
+// Lines, tab-separated:
+//   window <title> <x> <y> <w> <h> <modal 0/1> <active 0/1>
+//   widget <objectName> <x> <y> <w> <h> <enabled 0/1> <window title> <text>
+//   item   <view objectName>#<row> <x> <y> <w> <h> 1 <window title> <text>
+//   action <objectName or text> <x> <y> <w> <h> <enabled 0/1> <window title> <text>
+//          (entries of the menu bar and of an open menu)
+class WidgetMap : public QObject {
+public:
+    explicit WidgetMap(const QString& path, QObject* parent = nullptr);
+    static void startFromEnvironment(QObject* parent);
+
+    // The whole map as text, as it would be written now.
+    static QString snapshot();
+
+private:
+    void write();
+
+    QString path_;
+    QTimer timer_;
+    QString last_;
+};
