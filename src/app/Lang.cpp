@@ -60,6 +60,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), settings_(SLConnection1), language_(SLConnection1)
 {
     setObjectName(QStringLiteral("TForm1"));
+    language_.setAppliedHandler([this](int number) { look_.apply(number); });
     SLConnection1.DBName = options_.databasePath;
     keyboards_ = options_.keyboards;
     if (!keyboards_) {
@@ -676,6 +677,20 @@ void TForm1::switchToPair(int position)
 }
 
 // ---------------------------------------------------------------- shutdown
+
+void TForm1::changeEvent(QEvent* event)
+{
+    // Qt mirrors layouts but not the dock areas: the side panels change sides here.
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        const bool mirrored = layoutDirection() == Qt::RightToLeft;
+        if (mirrored != docksMirrored_) {
+            docksMirrored_ = mirrored;
+            PageControl1->mirror();
+            PageControl2->mirror();
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
 
 void TForm1::closeEvent(QCloseEvent* event)
 {

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "localisation/ProgramLanguage.h"
 #include "storage/SLDB.h"
+#include "LanguageLook.h"
 #include "SubsystemWiring.h"
 
 #include <QHash>
@@ -153,6 +154,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -181,6 +183,7 @@ private:
     Settings settings_;
     RunState runState_;
     ProgramLanguage language_;
+    LanguageLook look_;
     std::unique_ptr<KeyboardLayouts> ownKeyboards_;
     KeyboardLayouts* keyboards_ = nullptr;
 
@@ -193,6 +196,7 @@ private:
     std::function<std::array<int, 14>()> widthsProvider_;
     bool shownOnce_ = false;
     bool closed_ = false;
+    bool docksMirrored_ = false;
 
     QTimer CHANGE_TIMER;
     QTimer MenuTimer;

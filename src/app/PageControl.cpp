@@ -1,6 +1,7 @@
 #include "PageControl.h"
 
 #include <QDockWidget>
+#include <QHash>
 #include <QMainWindow>
 
 TPageControl::TPageControl(QMainWindow* window, Qt::DockWidgetArea area, const QString& name)
@@ -45,4 +46,47 @@ void TPageControl::setDockSite(bool on)
         d->setFeatures(on ? movable : fixed);
         d->setAllowedAreas(on ? Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea : area_);
     }
+}
+
+namespace {
+
+Qt::DockWidgetArea opposite(Qt::DockWidgetArea a)
+{
+    switch (a) {
+    case Qt::LeftDockWidgetArea:
+        return Qt::RightDockWidgetArea;
+    case Qt::RightDockWidgetArea:
+        return Qt::LeftDockWidgetArea;
+    default:
+        return a;
+    }
+}
+
+} // namespace
+
+void TPageControl::mirror()
+{
+    area_ = opposite(area_);
+    // Allowed areas first, or the move to the other side is refused.
+    for (QDockWidget* d : pages_)
+        d->setAllowedAreas(Qt::AllDockWidgetAreas);
+    QDockWidget* front = nullptr;
+    QHash<Qt::DockWidgetArea, QDockWidget*> firstIn;
+    for (QDockWidget* d : pages_) {
+        if (d->isFloating())
+            continue;
+        if (!d->isHidden() && !d->visibleRegion().isEmpty())
+            front = d;
+        const Qt::DockWidgetArea to = opposite(window_->dockWidgetArea(d));
+        window_->addDockWidget(to, d);
+        if (QDockWidget* first = firstIn.value(to))
+            window_->tabifyDockWidget(first, d);
+        else
+            firstIn.insert(to, d);
+    }
+    setDockSite(dockSite_);
+    if (front)
+        front->raise();
+    else
+        showFirstPage();
 }

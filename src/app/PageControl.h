@@ -20,6 +20,10 @@ public:
     void dockPages(const QList<QDockWidget*>& panels);
     void showFirstPage();
 
+    // The page set moves to the other side of the window (a change of reading
+    // direction); panels the learner floated stay where they are.
+    void mirror();
+
     // Docking on: the panels can be dragged and floated; off: they stay where they are.
     void setDockSite(bool on);
     bool dockSite() const { return dockSite_; }

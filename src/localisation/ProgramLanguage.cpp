@@ -258,6 +258,8 @@ void ProgramLanguage::APPLNGCHNG(int number, QObject* root)
     texts_ = std::move(texts);
     if (root)
         applySlotTexts(root, texts_);
+    if (applied_)
+        applied_(number);
 }
 
 void ProgramLanguage::APPLNGCHNG_D(const WindowSlotList& dialog, int lesson, QObject* root) const

@@ -3,6 +3,7 @@
 #include "TextSlots.h"
 
 #include <QHash>
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,9 @@ public:
     // stored and the error propagates.
     void APPLNGCHNG(int number, QObject* root);
 
+    // Called with the number after each language applied, at start-up and later.
+    void setAppliedHandler(std::function<void(int)> handler) { applied_ = std::move(handler); }
+
     // APPLNGCHNG_D: the current table's rows of one dialog window, applied to it.
     void APPLNGCHNG_D(const WindowSlotList& dialog, int lesson, QObject* root) const;
 
@@ -77,6 +81,7 @@ private:
     int number_ = 0;
     QString table_;
     QHash<QString, QString> texts_;
+    std::function<void(int)> applied_;
 };
 
 // The built-in texts of a window's slots by key.

@@ -1,0 +1,108 @@
+// What a program language changes beyond its texts: Qt's own dialogs, the reading
+// direction of the whole window, and glyphs for its script.
+#include "WindowFixture.h"
+#include "support/TempInstall.h"
+
+#include "app/Lang.h"
+#include "localisation/ProgramLanguage.h"
+#include "platform/InstallSettings.h"
+#include "platform/KeyboardLayouts.h"
+#include "storage/SLDB.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramLook : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(install.valid());
+        window = openMainWindow(install.dbPath(), settings, keyboards, errors);
+        ASSERT_TRUE(window);
+    }
+
+    void choose(const char* language)
+    {
+        QAction* a = window->action(QLatin1String(language) + QStringLiteral("1"));
+        ASSERT_NE(a, nullptr) << language;
+        a->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    static QString cancelText()
+    {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text();
+    }
+
+    TempInstall install;
+    FixedInstallSettings settings{QStringLiteral("/opt/tesmoli")};
+    FakeKeyboardLayouts keyboards;
+    QStringList errors;
+    std::unique_ptr<TForm1> window;
+};
+
+} // namespace
+
+TEST_F(ProgramLook, QtsOwnButtonsFollowTheProgramLanguage)
+{
+    const struct {
+        const char* language;
+        const char* cancel;
+    } cases[] = {{"German", "&Abbrechen"}, {"Czech", "&Zrušit"}, {"English", "&Cancel"}};
+    for (const auto& c : cases) {
+        choose(c.language);
+        EXPECT_EQ(cancelText().remove(QLatin1Char('&')), QString::fromUtf8(c.cancel).remove(QLatin1Char('&')))
+            << c.language;
+    }
+}
+
+TEST_F(ProgramLook, HebrewMirrorsTheWindowAndItsPanelsAndAnotherLanguageTurnsItBack)
+{
+    QDockWidget* selection = window->panel(QStringLiteral("XVyber"));
+    QDockWidget* statistics = window->panel(QStringLiteral("XStat"));
+    ASSERT_TRUE(selection && statistics);
+    ASSERT_EQ(window->dockWidgetArea(selection), Qt::LeftDockWidgetArea);
+
+    choose("Hebrew");
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(window->dockWidgetArea(selection), Qt::RightDockWidgetArea);
+    EXPECT_EQ(window->dockWidgetArea(statistics), Qt::LeftDockWidgetArea);
+
+    // Another right-to-left choice must not mirror the panels back.
+    choose("Hebrew");
+    EXPECT_EQ(window->dockWidgetArea(selection), Qt::RightDockWidgetArea);
+
+    choose("English");
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(window->dockWidgetArea(selection), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(window->dockWidgetArea(statistics), Qt::RightDockWidgetArea);
+}
+
+// Every character of a language's texts has a glyph in the font the window then uses.
+TEST_F(ProgramLook, EveryScriptIsDrawnWithRealGlyphs)
+{
+    const char* const languages[] = {"Japanese", "Chinese", "Korean", "Thai", "Hebrew", "Greek", "Russian", "Ukrainian"};
+    for (const char* language : languages) {
+        choose(language);
+        TSLDatabase db;
+        db.DBName = install.dbPath();
+        db.Open();
+        const QStringList rows = windowTextRows(db, window->programLanguage().table(), {1, 2, 3, 4, 6, 7, 8, 9});
+        const QFontMetrics metrics(QApplication::font());
+        QString missing;
+        for (const QString& row : rows)
+            for (const char32_t c : row.toUcs4())
+                if (c > 0x20 && !metrics.inFontUcs4(c) && !missing.contains(QString::fromUcs4(&c, 1)))
+                    missing += QString::fromUcs4(&c, 1);
+        EXPECT_TRUE(missing.isEmpty()) << language << ": no glyph for " << missing.toStdString();
+    }
+}
