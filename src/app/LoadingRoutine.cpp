@@ -41,6 +41,12 @@ LoadingResult LoadingRoutine::run(QObject* textRoot)
     try {
         r.pairs = readPairList(db_);
         settings_.load();
+        // A user without a name goes by the default name of the program language;
+        // it is stored only once the learner names the user.
+        if (settings_.name1().isEmpty())
+            settings_.setName1(language_.text(QStringLiteral("x_User1")));
+        if (settings_.name2().isEmpty())
+            settings_.setName2(language_.text(QStringLiteral("x_User2")));
         r.active = loadPairAtStart(db_, settings_.lng());
         r.complete = true;
     } catch (const TSLError& e) {

@@ -84,9 +84,10 @@ TEST_F(MainWindowTest, StartUpRestoresTheStoredSettingsAndWritesNothingToLang)
         EXPECT_FALSE(action(unchecked)->isChecked()) << unchecked;
     EXPECT_TRUE(w.panel(QStringLiteral("XStat"))->isHidden());
     EXPECT_FALSE(w.panel(QStringLiteral("XVyber"))->isHidden());
-    EXPECT_EQ(action("User21")->text(), QStringLiteral("Uživatel 2"));
+    // The shipped users have no names: they go by the program language's default names.
+    EXPECT_EQ(action("User21")->text(), QStringLiteral("User 2"));
     EXPECT_EQ(action("PLZpravadoleva1")->text(), QStringLiteral("Anglicky - česky"));
-    EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("Uživatel 2"));
+    EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("User 2"));
     EXPECT_EQ(w.statusPanel(2)->text(), QStringLiteral("de-cz"));
     // A read-only pair cannot be recorded.
     EXPECT_FALSE(action("Povolenhlavnhozznamu1")->isEnabled());
@@ -193,7 +194,7 @@ TEST_F(MainWindowTest, ChoosingALanguageStoresItAndChangesTheCaptions)
     EXPECT_TRUE(action("Czech1")->isChecked());
     EXPECT_FALSE(action("English1")->isChecked());
     // Names from the settings are not texts of the table.
-    EXPECT_EQ(action("User11")->text(), QStringLiteral("Uživatel 1"));
+    EXPECT_EQ(action("User11")->text(), QStringLiteral("User 1"));
 
     action("English1")->trigger();
     EXPECT_EQ(w.menu(QStringLiteral("Soubor1"))->title(), QStringLiteral("File"));

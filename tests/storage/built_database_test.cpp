@@ -61,7 +61,8 @@ TEST_F(BuiltDatabase, SettingsRowHoldsTheFormDefaults)
     memo.Open();
     for (const auto& def : memo.FieldDefs())
         EXPECT_EQ(def.kind, TSLFieldKind::Text) << def.name.toStdString();
-    EXPECT_FALSE(StrToUnicode(memo.FieldByName("name1").AsBytes()).isEmpty());
+    // The shipped users are unnamed: the program names them in its own language.
+    EXPECT_TRUE(StrToUnicode(memo.FieldByName("name1").AsBytes()).isEmpty());
 
     // The active pair named by the settings row exists.
     TSLDataSet pair(&db);
