@@ -82,8 +82,16 @@ int refreshTextTables(const QString& builtDatabase, const QString& installedData
                            .arg(quoted));
             ++rewritten;
         }
+        // A language the build offers is offered by the installation too; one the
+        // installation offers stays offered.
+        const QString newlyOffered = QStringLiteral(
+            "SELECT m.langstat FROM main.reslist m JOIN built.reslist b ON b.langstat=m.langstat "
+            "WHERE b.hide_m=0 AND m.hide_m<>0");
+        const int offerings = count(db, QStringLiteral("SELECT count(*) AS CNT FROM (%1)").arg(newlyOffered));
+        if (offerings > 0)
+            db.ExecSQL(QStringLiteral("UPDATE main.reslist SET hide_m=0 WHERE langstat IN (%1)").arg(newlyOffered));
         // All tables or none: a half-refreshed installation would mix two programs' texts.
-        if (rewritten > 0)
+        if (rewritten > 0 || offerings > 0)
             db.Commit();
     } catch (const TSLError&) {
         db.Rollback();

@@ -58,6 +58,13 @@ TEST(TextTableRefresh, OldTextsAreReplacedAndTheLearnersDataStays)
     EXPECT_EQ(scalar(installed, QStringLiteral("SELECT whoq FROM lang")), 1);
     EXPECT_EQ(scalar(installed, QStringLiteral("SELECT hide_m FROM reslist WHERE res_table='res_ge'")), 0);
 
+    // A language the build offers becomes offered; one the installation offers stays.
+    exec(installed, QStringLiteral("UPDATE reslist SET hide_m=1 WHERE res_table='res_en'"));
+    exec(installed, QStringLiteral("UPDATE reslist SET hide_m=0 WHERE res_table='res_ro'"));
+    EXPECT_EQ(refreshTextTables(built, installed), 0);
+    EXPECT_EQ(scalar(installed, QStringLiteral("SELECT hide_m FROM reslist WHERE res_table='res_en'")), 0);
+    EXPECT_EQ(scalar(installed, QStringLiteral("SELECT hide_m FROM reslist WHERE res_table='res_ro'")), 0);
+
     // Equal tables are not written again.
     EXPECT_EQ(refreshTextTables(built, installed), 0);
 }
