@@ -2,6 +2,7 @@
 #include "LoadingRoutine.h"
 #include "PageControl.h"
 
+#include "localisation/FixedMessages.h"
 #include "localisation/MainWindowSlots.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
@@ -149,8 +150,9 @@ QString TForm1::messageText(const QString& label) const
     return l ? l->text() : language_.text(label);
 }
 
-void TForm1::showError(const QString& message)
+void TForm1::showError(const QString& shown)
 {
+    const QString message = localisedMessage(shown, [this](const QString& key) { return language_.text(key); });
     if (options_.showError)
         options_.showError(message);
     else

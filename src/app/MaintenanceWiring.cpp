@@ -2,6 +2,7 @@
 
 #include "Lang.h"
 
+#include "localisation/MakerWindowSlots.h"
 #include "localisation/ResourceMaintenance.h"
 #include "maintenance/MySQLConnection.h"
 #include "maintenance/MySQLSettings.h"
@@ -22,7 +23,10 @@ namespace {
 // for (masked) and held in memory only.
 class MySQLLink : public QObject {
 public:
-    explicit MySQLLink(QWidget* window) : QObject(window), window_(window) {}
+    MySQLLink(QWidget* window, std::function<QString(const QString&)> text)
+        : QObject(window), window_(window), text_(std::move(text))
+    {
+    }
     TMySQLConnection& connection()
     {
         if (!connection_.Active()) {
@@ -30,7 +34,7 @@ public:
             if (!params.user.isEmpty()) {
                 bool ok = false;
                 params.password = QInputDialog::getText(window_, QStringLiteral("MySQL"),
-                                                        QStringLiteral("Password of %1:").arg(params.user),
+                                                        text_(QStringLiteral("x_MySQLPassword")).arg(params.user),
                                                         QLineEdit::Password, QString(), &ok);
                 if (!ok)
                     throw TMySQLError(QStringLiteral("MySQL: no password given."));
@@ -42,6 +46,7 @@ public:
 
 private:
     QWidget* window_;
+    std::function<QString(const QString&)> text_;
     TMySQLConnection connection_;
 };
 
@@ -79,7 +84,7 @@ void SubsystemWiring::buildMaintenance()
         distribution->setMenu(menu);
     }
 
-    auto* link = new MySQLLink(&w_);
+    auto* link = new MySQLLink(&w_, [this](const QString& key) { return w_.programLanguage().text(key); });
     auto* systForm = new TSystForm(&w_);
     auto* compilation = new TSysCompilation(&w_);
     systForm->showError = [this](const QString& m) { w_.reportError(m); };
@@ -92,6 +97,7 @@ void SubsystemWiring::buildMaintenance()
             guarded([&] {
                 TMySQLConnection& server = link->connection();
                 systForm->prepare(&server, w_.activePair().table, w_.activePair().name);
+                w_.programLanguage().APPLNGCHNG_D(systFormSlotList(), SystFormWindowNumber, systForm);
                 systForm->exec();
             });
         });
@@ -99,6 +105,7 @@ void SubsystemWiring::buildMaintenance()
         connect(compile, &QAction::triggered, this, [this, link, compilation] {
             guarded([&] {
                 compilation->prepare(&link->connection());
+                w_.programLanguage().APPLNGCHNG_D(sysCompilationSlotList(), SysCompilationWindowNumber, compilation);
                 compilation->exec();
             });
         });

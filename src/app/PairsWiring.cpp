@@ -3,6 +3,7 @@
 #include "Lang.h"
 #include "SubsystemWiring.h"
 
+#include "localisation/FixedMessages.h"
 #include "localisation/TextSlots.h"
 #include "pairs/ConnectDBP.h"
 #include "pairs/DeleteDBP.h"
@@ -40,6 +41,9 @@ void SubsystemWiring::buildPairs()
     dialogs.ask = dialogs_.ask;
     dialogs.inform = dialogs_.inform;
     dialogs.warn = dialogs_.warn;
+    dialogs.localise = [this](const QString& message) {
+        return localisedMessage(message, [this](const QString& key) { return w_.programLanguage().text(key); });
+    };
     dialogs.applyLanguage = [this](const WindowSlotList& list, int number, QWidget* dialog) {
         guarded([&] { w_.programLanguage().APPLNGCHNG_D(list, number, dialog); });
     };

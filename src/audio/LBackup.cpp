@@ -150,6 +150,9 @@ void TXBackup::buildControls()
         outCounts_[size_t(i)] = n;
     }
     LabelTotal = named(new QLabel(QStringLiteral("Celkem byte:"), counts), "LabelTotal");
+    // The progress window's button text, held hidden so that it follows the program language.
+    ProgressCancel = named(new QLabel(QStringLiteral("Storno"), this), "ProgressCancel");
+    ProgressCancel->hide();
     OUT_TB = named(new QLineEdit(counts), "OUT_TB");
     OUT_TB->setReadOnly(true);
     LabelTotal->hide();
@@ -405,7 +408,7 @@ void TXBackup::SpeedButton2Click()
         return;
 
     // A long track shows a cancellable progress window; the level bar follows too.
-    QProgressDialog progress(title, QStringLiteral("Cancel"), 0, 1000, this);
+    QProgressDialog progress(title, ProgressCancel->text(), 0, 1000, this);
     progress.setObjectName(QStringLiteral("TrackProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(1000);

@@ -107,6 +107,7 @@ private:
     std::array<QSpinBox*, 5> filterNumbers_{};               // mxFlatFloatSpinEdit10 ... 14
     QLineEdit* OUT_TB = nullptr;
     QLabel* LabelTotal = nullptr;
+    QLabel* ProgressCancel = nullptr;
     TLevelBar* VrLevelBar2 = nullptr;
     QTableView* GridViewXP5 = nullptr;
     TrackBuilderList* list_ = nullptr;

@@ -1,5 +1,6 @@
 #include "AboutBoxSlots.h"
 #include "MainWindowSlots.h"
+#include "MakerWindowSlots.h"
 #include "PairSlots.h"
 #include "TextSlots.h"
 #include "TrackBuilderSlots.h"
@@ -10,6 +11,7 @@ const QList<WindowSlotList>& allWindowSlotLists()
     static const QList<WindowSlotList> lists = {
         mainWindowSlotList(), newDBSlotList(),      editDBSlotList(),
         deleteDBSlotList(),   connectDBSlotList(), trackBuilderSlotList(), aboutBoxSlotList(),
+        systFormSlotList(),   sysCompilationSlotList(),
     };
     return lists;
 }

@@ -16,17 +16,20 @@
 TSysCompilation::TSysCompilation(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SysCompilation"));
-    setWindowTitle(QStringLiteral("SysCompilation"));
+    setWindowTitle(QStringLiteral("Kompilace jazyků"));
     setModal(true);
     auto* tabs = new QTabWidget(this);
     auto* page = new QWidget(tabs);
-    tabs->addTab(page, QStringLiteral("Compilation"));
+    page->setObjectName(QStringLiteral("CompilationPage"));
+    tabs->addTab(page, QStringLiteral("Kompilace"));
     auto* grid = new QGridLayout(page);
-    const QString captions[3] = {QStringLiteral("DoubleClick Select first Source (for target L1) - MASTER:"),
-                                 QStringLiteral("DoubleClick Select second Source (for target L2) - MERGED:"),
-                                 QStringLiteral("DoubleClick Select Target (L1 from first, L2 from second):")};
+    const QString captions[3] = {QStringLiteral("Dvojklikem vyberte první zdroj (pro cílový L1) - HLAVNÍ:"),
+                                 QStringLiteral("Dvojklikem vyberte druhý zdroj (pro cílový L2) - PŘIPOJENÝ:"),
+                                 QStringLiteral("Dvojklikem vyberte cíl (L1 z prvního, L2 z druhého):")};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(captions[i], page), 0, i);
+        auto* caption = new QLabel(captions[i], page);
+        caption->setObjectName(QStringLiteral("LabelSource%1").arg(i + 1));
+        grid->addWidget(caption, 0, i);
         lists_[i] = new QListWidget(page);
         lists_[i]->setObjectName(QStringLiteral("ListBox%1").arg(i + 1));
         grid->addWidget(lists_[i], 1, i);
@@ -44,21 +47,25 @@ TSysCompilation::TSysCompilation(QWidget* parent) : QDialog(parent)
         sides_[i]->setObjectName(QStringLiteral("Source%1").arg(i + 1));
         sides_[i]->addItems({QStringLiteral("L1"), QStringLiteral("L2")});
         sides_[i]->setCurrentIndex(1);
-        grid->addWidget(new QLabel(QStringLiteral("Source"), page), 5, i);
+        auto* side = new QLabel(QStringLiteral("Zdroj"), page);
+        side->setObjectName(QStringLiteral("LabelSide%1").arg(i + 1));
+        grid->addWidget(side, 5, i);
         grid->addWidget(sides_[i], 6, i);
     }
     index_ = new QComboBox(page);
     index_->setObjectName(QStringLiteral("MergeIndex"));
     index_->addItems({QStringLiteral("Id"), QStringLiteral("L1")});
-    grid->addWidget(new QLabel(QStringLiteral("Merge Index"), page), 5, 2);
+    auto* indexLabel = new QLabel(QStringLiteral("Index sloučení"), page);
+    indexLabel->setObjectName(QStringLiteral("LabelMergeIndex"));
+    grid->addWidget(indexLabel, 5, 2);
     grid->addWidget(index_, 6, 2);
     progress_ = new QProgressBar(page);
     progress_->setObjectName(QStringLiteral("ProgressBar1"));
     grid->addWidget(progress_, 7, 0, 1, 3);
-    compile_ = new QPushButton(QStringLiteral("Compile"), page);
+    compile_ = new QPushButton(QStringLiteral("Kompilovat"), page);
     compile_->setObjectName(QStringLiteral("CompileButton"));
     grid->addWidget(compile_, 8, 0);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("Zavřít"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
     auto* main = new QVBoxLayout(this);
     main->addWidget(tabs);

@@ -28,16 +28,23 @@ QLineEdit* readOnlyField(const char* name, QWidget* parent)
     return e;
 }
 
+QLabel* named(QLabel* label, const char* name)
+{
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
 } // namespace
 
 TSystForm::TSystForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SystForm"));
-    setWindowTitle(QStringLiteral("SystForm"));
+    setWindowTitle(QStringLiteral("Systémové funkce"));
     setModal(true);
     auto* tabs = new QTabWidget(this);
     auto* page = new QWidget(tabs);
-    tabs->addTab(page, QStringLiteral("MySQL:=SQLite Merger"));
+    page->setObjectName(QStringLiteral("SystPage"));
+    tabs->addTab(page, QStringLiteral("Sloučení MySQL:=SQLite"));
 
     table_ = readOnlyField("Edit1", page);
     description_ = readOnlyField("Edit2", page);
@@ -46,10 +53,10 @@ TSystForm::TSystForm(QWidget* parent) : QDialog(parent)
     file_->setObjectName(QStringLiteral("Edit4"));
     auto* browse = new QPushButton(QStringLiteral("..."), page);
     browse->setObjectName(QStringLiteral("BrowseButton"));
-    openDB_ = new QPushButton(QStringLiteral("Open DB"), page);
+    openDB_ = new QPushButton(QStringLiteral("Otevřít DB"), page);
     openDB_->setObjectName(QStringLiteral("OpenDBButton"));
     openDB_->setEnabled(false);
-    closeDB_ = new QPushButton(QStringLiteral("Close DB"), page);
+    closeDB_ = new QPushButton(QStringLiteral("Zavřít DB"), page);
     closeDB_->setObjectName(QStringLiteral("CloseDBButton"));
     list_ = new QListWidget(page);
     list_->setObjectName(QStringLiteral("ListBox1"));
@@ -65,10 +72,10 @@ TSystForm::TSystForm(QWidget* parent) : QDialog(parent)
         rule_->addItem(r.caption);
     progress_ = new QProgressBar(page);
     progress_->setObjectName(QStringLiteral("ProgressBar1"));
-    merge_ = new QPushButton(QStringLiteral("Merge DB"), page);
+    merge_ = new QPushButton(QStringLiteral("Sloučit DB"), page);
     merge_->setObjectName(QStringLiteral("MergeDBButton"));
     merge_->setEnabled(false);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("Zavřít"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
 
     auto* form = new QFormLayout(page);
@@ -81,13 +88,13 @@ TSystForm::TSystForm(QWidget* parent) : QDialog(parent)
     fileRow->addWidget(openDB_);
     fileRow->addWidget(closeDB_);
     form->addRow(fileRow);
-    form->addRow(new QLabel(QStringLiteral("DoubleClick Select Table for Merging:"), page));
+    form->addRow(named(new QLabel(QStringLiteral("Dvojklikem vyberte tabulku ke sloučení:"), page), "LabelTables"));
     form->addRow(list_);
     form->addRow(sourceTableEdit_);
     form->addRow(sourceDescription_);
     form->addRow(sourceCount_);
-    form->addRow(QStringLiteral("Merge Index"), index_);
-    form->addRow(QStringLiteral("Merge Regulation"), rule_);
+    form->addRow(named(new QLabel(QStringLiteral("Index sloučení"), page), "LabelMergeIndex"), index_);
+    form->addRow(named(new QLabel(QStringLiteral("Pravidlo sloučení"), page), "LabelMergeRegulation"), rule_);
     form->addRow(progress_);
     form->addRow(merge_);
     auto* main = new QVBoxLayout(this);

@@ -92,7 +92,7 @@ bool TPairDialog::guarded(const std::function<void()>& work)
         work();
         return true;
     } catch (const TSLError& e) {
-        warn(e.message());
+        warn(dialogs_.localise ? dialogs_.localise(e.message()) : e.message());
         return false;
     }
 }

@@ -24,6 +24,8 @@ struct PairDialogs {
     std::function<QString(const QString& title, const QString& start)> openFile;
     // Puts the current program language's texts of a window onto the dialog.
     std::function<void(const WindowSlotList& list, int number, QWidget* dialog)> applyLanguage;
+    // A storage error's fixed text in the program language.
+    std::function<QString(const QString& message)> localise;
 };
 
 // What the four pair dialogs share: the database, the keyboards, the message labels

@@ -10,6 +10,7 @@
 #include "support/TempInstall.h"
 
 #include "app/Lang.h"
+#include "localisation/MainWindowSlots.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
 #include "widgets/FlipPanel.h"
@@ -193,6 +194,14 @@ protected:
         return *window;
     }
 
+    QStringList textTables() const
+    {
+        return QString::fromLatin1(
+                   queryOn(install.dbPath(), QStringLiteral("SELECT group_concat(res_table, ',') FROM "
+                                                            "(SELECT res_table FROM reslist ORDER BY langstat)")))
+            .split(QLatin1Char(','));
+    }
+
     QStringList unreached(const QString& marker)
     {
         TextWalk walk(marker);
@@ -215,15 +224,24 @@ TEST_F(EveryTextHasASlot, TheStartingLanguageReachesEveryShownText)
     EXPECT_TRUE(left.isEmpty()) << left.size() << " texts outside the text table:\n" << left.join('\n').toStdString();
 }
 
-TEST_F(EveryTextHasASlot, ALanguageChosenLaterReplacesEveryShownText)
+TEST_F(EveryTextHasASlot, EveryLanguageChosenLaterReplacesEveryShownText)
 {
+    // Each table's rows become markers naming the table, so a text left from the
+    // previous language, or one no slot reaches, shows.
+    const QStringList tables = textTables();
+    ASSERT_EQ(tables.size(), 27);
+    for (const QString& table : tables)
+        execOn(install.dbPath(), QStringLiteral("UPDATE %1 SET L2='{{%1:' || Id || '}}'").arg(table));
     TForm1& w = open();
-    w.action(QStringLiteral("Czech1"))->trigger();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    const QStringList left = unreached(QStringLiteral("{{"));
-    EXPECT_TRUE(left.isEmpty()) << left.size() << " texts kept from the previous language:\n"
-                                << left.join('\n').toStdString();
+    const QStringList names = programLanguageNames();
+    for (int n = 27; n >= 1; --n) {
+        w.action(QString(names[n - 1]).remove(QLatin1Char(' ')) + QStringLiteral("1"))->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        const QStringList left = unreached(QStringLiteral("{{%1:").arg(tables[n - 1]));
+        EXPECT_TRUE(left.isEmpty()) << tables[n - 1].toStdString() << ": " << left.size()
+                                    << " texts outside its table:\n" << left.join('\n').toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#include "FixedMessages.h"
+
+#include <iterator>
+
+namespace {
+
+const FixedMessage kMessages[] = {
+    {"x_NoMicrophone", "No audio input device (microphone)."},
+    {"x_InputNotOpened", "The audio input device cannot be opened."},
+    {"x_NoSpeaker", "No audio output device."},
+    {"x_OutputFormat", "The audio output device does not support the wave format."},
+    {"x_OutputNotOpened", "The audio output device cannot be opened."},
+    {"x_TemplateNotPcm", "The recording template is not a PCM wave file."},
+    {"x_NoPackageDb", "Package database not found: "},
+    {"x_MySQLNoPassword", "MySQL: no password given."},
+};
+
+} // namespace
+
+const FixedMessage* fixedMessagesBegin() { return std::begin(kMessages); }
+const FixedMessage* fixedMessagesEnd() { return std::end(kMessages); }
+
+QString localisedMessage(const QString& message, const std::function<QString(const QString& key)>& slotText)
+{
+    if (!slotText)
+        return message;
+    for (const FixedMessage& m : kMessages) {
+        const QString english = QString::fromLatin1(m.english);
+        if (!message.startsWith(english))
+            continue;
+        const QString text = slotText(QLatin1String(m.key));
+        return text.isEmpty() ? message : text + message.mid(english.size());
+    }
+    return message;
+}
