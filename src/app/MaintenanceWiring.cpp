@@ -66,6 +66,8 @@ void SubsystemWiring::buildMaintenance()
                     [this, g] { guarded([&] { groupResources(w_.database(), g.code, g.czechBase); }); });
         }
         grouping->setMenu(menu);
+        // Grouping is for preparing translations by hand; the maker's form keeps it off.
+        grouping->setEnabled(false);
     }
     if (QAction* distribution = w_.action(QStringLiteral("ResourceUpdateDistributions1"))) {
         auto* menu = new QMenu(&w_);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QTabBar>
 #include <QWidget>
 
 namespace {
@@ -78,6 +79,24 @@ void describeActions(QString& out, const Menu* menu, const QString& title)
     }
 }
 
+// The tabs of a tab bar, named after the widget that holds the bar (a page set or a
+// dock area) and the tab's index.
+void describeTabs(QString& out, const QTabBar* bar, const QString& title)
+{
+    QString owner;
+    for (const QObject* p = bar->parent(); owner.isEmpty() && p; p = p->parent())
+        owner = p->objectName();
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect r = bar->tabRect(i);
+        out += QStringLiteral("tab\t%1#%2\t%3\t%4\t%5\t%6\n")
+                   .arg(owner)
+                   .arg(i)
+                   .arg(rect(bar->mapToGlobal(r.topLeft()), r.size()))
+                   .arg(bar->isTabEnabled(i) ? 1 : 0)
+                   .arg(oneLine(title), oneLine(bar->tabText(i)));
+    }
+}
+
 } // namespace
 
 WidgetMap::WidgetMap(const QString& path, QObject* parent) : QObject(parent), path_(path)
@@ -112,6 +131,8 @@ QString WidgetMap::snapshot()
         for (QWidget* w : top->findChildren<QWidget*>()) {
             if (auto* bar = qobject_cast<QMenuBar*>(w); bar && bar->isVisible())
                 describeActions(out, bar, title);
+            if (auto* tabs = qobject_cast<QTabBar*>(w); tabs && tabs->isVisible())
+                describeTabs(out, tabs, title);
             if (w->objectName().isEmpty() || !w->isVisible() || w->window() != top)
                 continue;
             out += QStringLiteral("widget\t%1\t%2\t%3\t%4\t%5\n")

@@ -14,6 +14,7 @@
 //   item   <view objectName>#<row> <x> <y> <w> <h> 1 <window title> <text>
 //   action <objectName or text> <x> <y> <w> <h> <enabled 0/1> <window title> <text>
 //          (entries of the menu bar and of an open menu)
+//   tab    <owner objectName>#<index> <x> <y> <w> <h> <enabled 0/1> <window title> <text>
 class WidgetMap : public QObject {
 public:
     explicit WidgetMap(const QString& path, QObject* parent = nullptr);

@@ -75,13 +75,17 @@ int groupResources(TSLDatabase& db, const QString& code, bool czechBase)
     const QString work = workTable(code);
     const int before = countOf(db, QStringLiteral("SELECT count(*) AS CNT FROM ") + work);
 
-    // The work table's Id is a required key: new rows continue after its highest Id,
-    // numbered in L1 order as the rows are inserted.
-    db.ExecSQL(QStringLiteral("INSERT INTO %1 (Id, L1, L2, Lesson) "
-                              "SELECT (SELECT coalesce(max(Id), 0) FROM %1) + row_number() OVER (ORDER BY L1), "
-                              "L1, L2, Lesson FROM %2 "
-                              "WHERE L1 IS NOT NULL AND L1 NOT IN (SELECT L1 FROM %1 WHERE L1 IS NOT NULL) "
-                              "GROUP BY L1 ORDER BY L1")
+    // One work row per source text and translation: rows that share a Czech source
+    // but carry different translations ("Zobrazení" is both "View" and "Show answer")
+    // must not be merged. baseq keeps the translation the row was grouped from, so a
+    // distribution knows which text rows it stands for. The Id is a required key:
+    // new rows continue after the highest one, numbered in L1 order.
+    db.ExecSQL(QStringLiteral("INSERT INTO %1 (Id, L1, L2, Lesson, baseq) "
+                              "SELECT (SELECT coalesce(max(Id), 0) FROM %1) + row_number() OVER (ORDER BY L1, L2), "
+                              "L1, L2, Lesson, L2 FROM %2 AS r "
+                              "WHERE L1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %1 AS w WHERE w.L1 = r.L1 "
+                              "AND (w.baseq IS r.L2 OR w.baseq IS NULL)) "
+                              "GROUP BY L1, L2 ORDER BY L1, L2")
                    .arg(work, res));
     db.Commit();
 
@@ -103,13 +107,20 @@ int distributeResources(TSLDatabase& db, const QString& code)
     requireCode(code);
     const QString res = textTable(code);
     const QString work = workTable(code);
-    const QString matched = QStringLiteral("EXISTS (SELECT 1 FROM %2 AS w WHERE w.L1 = %1.L1)").arg(res, work);
+    // A work row stands for the text rows with its source text and the translation
+    // it was grouped from. A work row from before that was kept (no baseq) stands
+    // for a source text only where all its text rows share one translation, so
+    // that a distribution never overwrites a translation nobody re-translated.
+    const QString workRowOf = QStringLiteral(
+                                  "FROM %2 AS w WHERE w.L1 = %1.L1 AND (w.baseq IS %1.L2 OR (w.baseq IS NULL AND "
+                                  "(SELECT count(DISTINCT coalesce(o.L2, '')) FROM %1 AS o WHERE o.L1 = %1.L1) = 1))")
+                                  .arg(res, work);
+    const QString matched = QStringLiteral("EXISTS (SELECT 1 ") + workRowOf + QLatin1Char(')');
     const int rows = countOf(db, QStringLiteral("SELECT count(*) AS CNT FROM %1 WHERE ").arg(res) + matched);
-    // Only rows with a work row change: a text without one would otherwise lose its translation.
-    db.ExecSQL(QStringLiteral("UPDATE %1 SET L2 = (SELECT w.L2 FROM %2 AS w WHERE w.L1 = %1.L1 ORDER BY w.Id LIMIT 1) "
-                              "WHERE ")
-                       .arg(res, work) +
-               matched);
+    db.ExecSQL(QStringLiteral("UPDATE %1 SET L2 = (SELECT w.L2 ").arg(res) + workRowOf +
+               QStringLiteral(" ORDER BY w.Id LIMIT 1) WHERE ") + matched);
+    // The text rows now carry the work rows' translations, which they stand for from here on.
+    db.ExecSQL(QStringLiteral("UPDATE %1 SET baseq = L2 WHERE baseq IS NOT NULL AND baseq IS NOT L2").arg(work));
     db.Commit();
     return rows;
 }

@@ -121,6 +121,36 @@ TEST_F(ResourceMaintenance, DistributionCopiesTranslationsToEveryRowOfTheSourceT
     EXPECT_EQ(l2Of("res_en", 5), "Close");
 }
 
+// Texts that share a Czech source keep their own translations: grouping by the
+// source alone once turned "Show answer" into "View" and "Write" into "Records".
+TEST_F(ResourceMaintenance, TranslationsSharingASourceTextStaySeparate)
+{
+    fill("res_en", {{1, "Zobrazen&#237;", "View", 1}, {2, "Zobrazen&#237;", "Show answer", 1},
+                    {3, "Zobrazen&#237;", "View", 8}, {4, "Konec", "End", 1}});
+    EXPECT_EQ(groupResources(db, "en", false), 3);
+    db.ExecSQL("UPDATE rstra_en SET L2=? WHERE L1=? AND baseq=?", {"Display", "Zobrazen&#237;", "View"});
+    db.Commit();
+
+    distributeResources(db, "en");
+    EXPECT_EQ(l2Of("res_en", 1), "Display");
+    EXPECT_EQ(l2Of("res_en", 2), "Show answer");
+    EXPECT_EQ(l2Of("res_en", 3), "Display");
+    EXPECT_EQ(l2Of("res_en", 4), "End");
+    // Grouping again adds nothing: every text row is represented.
+    EXPECT_EQ(groupResources(db, "en", false), 0);
+
+    // A work row kept from before, without the translation it stands for, changes
+    // a source text only where that text has one translation.
+    db.ExecSQL("DELETE FROM rstra_en");
+    db.ExecSQL("INSERT INTO rstra_en (Id, L1, L2, Lesson) VALUES (1, 'Zobrazen&#237;', 'Shown', 1), "
+               "(2, 'Konec', 'Quit', 1)");
+    db.Commit();
+    distributeResources(db, "en");
+    EXPECT_EQ(l2Of("res_en", 2), "Show answer");
+    EXPECT_EQ(l2Of("res_en", 1), "Display");
+    EXPECT_EQ(l2Of("res_en", 4), "Quit");
+}
+
 TEST_F(ResourceMaintenance, MissingWorkTableIsAStorageErrorAndChangesNothing)
 {
     db.ExecSQL("DROP TABLE rstra_en");
