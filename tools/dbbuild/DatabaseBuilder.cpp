@@ -78,14 +78,16 @@ void buildLanguages(TSLDatabase& db, const QString& dataDir)
         db.ExecSQL(PairStatements::createPairTable(QStringLiteral("rstra_") + code, true, true));
 
         const QString own = textsDir + code + QStringLiteral(".tsv");
-        const QHash<QString, QString> texts = QFile::exists(own) ? readTexts(own) : english;
+        const bool hasOwnFile = QFile::exists(own);
+        const QHash<QString, QString> texts = hasOwnFile ? readTexts(own) : english;
         int id = 0;
         for (const WindowSlotList& window : windows) {
             for (const TextSlot& slot : window.entries) {
                 const QStringList czech = slotRows(slot.czech);
                 QStringList translated;
                 if (code == QLatin1String("cs"))
-                    translated = czech;
+                    // Czech is the built-in text, but for the few captions built in English.
+                    translated = hasOwnFile && texts.contains(slot.key) ? slotRows(texts.value(slot.key)) : czech;
                 else if (const QString t = translationOf(texts, window, slot); !t.isNull())
                     translated = slotRows(t);
                 else if (const QString e = translationOf(english, window, slot); !e.isNull())
