@@ -203,6 +203,7 @@ TEST_F(MainWindowTest, ChoosingALanguageStoresItAndChangesTheCaptions)
 
 TEST_F(MainWindowTest, HiddenLanguageHasNoMenuItemUntilOffered)
 {
+    execOn(install.dbPath(), QStringLiteral("UPDATE reslist SET hide_m=1 WHERE langstat=2"));
     TForm1& w = open();
     EXPECT_TRUE(action("English1")->isVisible());
     EXPECT_TRUE(action("Czech1")->isVisible());

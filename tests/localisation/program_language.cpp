@@ -206,9 +206,11 @@ TEST_F(ProgramLanguageTest, LangsetReadsTheCurrentLanguageAndWhichAreOffered)
     EXPECT_EQ(s.current, 1);
     ASSERT_EQ(s.languages.size(), 27);
     EXPECT_EQ(s.languages[7].table, QStringLiteral("res_cs"));
-    EXPECT_TRUE(s.offered(1));
-    EXPECT_TRUE(s.offered(8));
-    EXPECT_FALSE(s.offered(2));
+    // Every language is offered as built.
+    for (int n = 1; n <= 27; ++n)
+        EXPECT_TRUE(s.offered(n)) << n;
+    setLanguageOffered(db, 2, false);
+    EXPECT_FALSE(LANGSET(db).offered(2));
     setLanguageOffered(db, 2, true);
     EXPECT_TRUE(LANGSET(db).offered(2));
     setLanguageOffered(db, 2, false);
@@ -224,10 +226,11 @@ TEST_F(ProgramLanguageTest, ApplyingALanguageStoresItAndGivesItsTexts)
     EXPECT_EQ(language.text(QStringLiteral("Soubor1")), QStringLiteral("Soubor"));
     EXPECT_EQ(language.text(QStringLiteral("x_NOID")), QStringLiteral("Není vybrán žádný záznam."));
 
-    // A hidden language's table still applies: it is the English text until translated.
+    // A hidden language's table still applies.
+    setLanguageOffered(db, 23, false);
     language.APPLNGCHNG(23, nullptr);
     EXPECT_EQ(language.table(), QStringLiteral("res_sk"));
-    EXPECT_EQ(language.text(QStringLiteral("Soubor1")), QStringLiteral("File"));
+    EXPECT_EQ(language.text(QStringLiteral("Soubor1")), QStringLiteral("Súbor"));
 }
 
 TEST_F(ProgramLanguageTest, MissingTableOrRowAppliesAndStoresNothing)

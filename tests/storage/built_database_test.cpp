@@ -94,7 +94,7 @@ TEST_F(BuiltDatabase, TwentySevenLanguagesInOrderWithTheirTables)
         const QString table = list->FieldByName("res_table").AsString();
         EXPECT_EQ(table, QString::fromLatin1(tables[n]));
         const QString code = table.mid(4);
-        EXPECT_EQ(list->FieldByName("hide_m").AsInteger(), (code == "en" || code == "cs") ? 0 : 1) << tables[n];
+        EXPECT_EQ(list->FieldByName("hide_m").AsInteger(), 0) << tables[n]; // every language is offered
         QStringList columns;
         EXPECT_TRUE(db.GetTableColumns(QStringLiteral("rstra_") + code, columns)) << tables[n];
         auto texts = query(QStringLiteral("SELECT count(*) as N FROM ") + table);
