@@ -98,7 +98,10 @@ TForm1::~TForm1()
 {
     CHANGE_TIMER.stop();
     MenuTimer.stop();
-    // The panels refer to the subsystems' logic: they go first.
+    // The panels refer to the subsystems' logic: they go first. The page sets lose
+    // their panels, so a later change of reading direction has nothing to move.
+    PageControl1->dockPages({});
+    PageControl2->dockPages({});
     for (QDockWidget* d : std::as_const(docks_))
         delete d;
     docks_.clear();

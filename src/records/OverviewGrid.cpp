@@ -72,15 +72,25 @@ void OverviewGrid::applyFontsAndDirection()
     for (int c = ColB; c <= ColB2; ++c)
         model_.setColumnFont(c, l2);
 
+    // A side's texts keep their own alignment and reading direction, also in a
+    // window mirrored for a right-to-left program language.
     auto alignment = [](int textDirection) {
-        return (textDirection == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        return (textDirection == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
     };
+    auto reading = [](int textDirection) { return textDirection == 0 ? Qt::LeftToRight : Qt::RightToLeft; };
     const Qt::Alignment a1 = alignment(pair_.l1TextDirection);
     const Qt::Alignment a2 = alignment(pair_.l2TextDirection);
     model_.setColumnAlignment(ColFirst, swapped ? a2 : a1);
     model_.setColumnAlignment(ColSecond, swapped ? a1 : a2);
     model_.setColumnAlignment(ColA, a1);
     model_.setColumnAlignment(ColB, a2);
+    const Qt::LayoutDirection d1 = reading(pair_.l1TextDirection), d2 = reading(pair_.l2TextDirection);
+    model_.setColumnDirection(ColFirst, swapped ? d2 : d1);
+    model_.setColumnDirection(ColSecond, swapped ? d1 : d2);
+    for (int c = ColA; c <= ColA3; ++c)
+        model_.setColumnDirection(c, d1);
+    for (int c = ColB; c <= ColB2; ++c)
+        model_.setColumnDirection(c, d2);
 }
 
 void OverviewGrid::refreshsheet(int keepEditor)

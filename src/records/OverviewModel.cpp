@@ -1,4 +1,5 @@
 #include "OverviewModel.h"
+#include "PairTextDelegate.h"
 
 #include "ProofReading.h"
 #include "storage/SLError.h"
@@ -125,6 +126,8 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::FontRole: return fonts_[size_t(c)];
     case Qt::TextAlignmentRole: return int(alignments_[size_t(c)]);
+    case PairTextDelegate::DirectionRole:
+        return directions_[size_t(c)] == Qt::LayoutDirectionAuto ? QVariant() : QVariant(int(directions_[size_t(c)]));
     default: return {};
     }
 }
@@ -428,6 +431,11 @@ void OverviewModel::setColumnFont(int column, const QFont& font)
 void OverviewModel::setColumnAlignment(int column, Qt::Alignment alignment)
 {
     alignments_[size_t(column)] = alignment;
+}
+
+void OverviewModel::setColumnDirection(int column, Qt::LayoutDirection direction)
+{
+    directions_[size_t(column)] = direction;
 }
 
 void OverviewModel::setProofReading(bool on)

@@ -85,6 +85,8 @@ public:
     QFont columnFont(int column) const { return fonts_[size_t(column)]; }
     void setColumnAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int column) const { return alignments_[size_t(column)]; }
+    // The reading direction of a column's texts (PairTextDelegate::DirectionRole).
+    void setColumnDirection(int column, Qt::LayoutDirection direction);
 
     // The proof-reading highlight of columns 0 and 1 (background role). The colours
     // are worked out from the texts as cells are shown, so they follow every rebuild
@@ -117,6 +119,11 @@ private:
     std::array<QString, OverviewColumnCount> headers_;
     std::array<QFont, OverviewColumnCount> fonts_ = initialFonts();
     std::array<Qt::Alignment, OverviewColumnCount> alignments_ = initialAlignments();
+    std::array<Qt::LayoutDirection, OverviewColumnCount> directions_ = [] {
+        std::array<Qt::LayoutDirection, OverviewColumnCount> none;
+        none.fill(Qt::LayoutDirectionAuto);
+        return none;
+    }();
 
     static std::array<QFont, OverviewColumnCount> initialFonts();
     static std::array<Qt::Alignment, OverviewColumnCount> initialAlignments();

@@ -1,6 +1,7 @@
 #include "OverviewPage.h"
 
 #include "BarDelegate.h"
+#include "PairTextDelegate.h"
 #include "ExportWriter.h"
 #include "OverviewGrid.h"
 #include "RecordEditor.h"
@@ -55,6 +56,7 @@ OverviewPage::OverviewPage(OverviewGrid& grid, RecordEditor& editor, QWidget* pa
     view_->horizontalHeader()->setSectionsClickable(true);
     view_->horizontalHeader()->setSortIndicatorShown(true);
     view_->horizontalHeader()->setHighlightSections(false);
+    view_->setItemDelegate(new PairTextDelegate(view_));
     view_->setItemDelegateForColumn(ColRightBar, new BarDelegate(QColor(0, 170, 0), view_));
     view_->setItemDelegateForColumn(ColWrongBar, new BarDelegate(QColor(210, 0, 0), view_));
     view_->setContextMenuPolicy(Qt::CustomContextMenu);

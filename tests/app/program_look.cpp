@@ -7,6 +7,7 @@
 #include "localisation/ProgramLanguage.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
+#include "records/PairTextDelegate.h"
 #include "storage/SLDB.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QDockWidget>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +87,22 @@ TEST_F(ProgramLook, HebrewMirrorsTheWindowAndItsPanelsAndAnotherLanguageTurnsItB
     EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(window->dockWidgetArea(selection), Qt::LeftDockWidgetArea);
     EXPECT_EQ(window->dockWidgetArea(statistics), Qt::RightDockWidgetArea);
+}
+
+TEST_F(ProgramLook, PairTextsKeepTheirOwnDirectionInAMirroredWindow)
+{
+    choose("Hebrew");
+    window->showOverviewPanel();
+    QCoreApplication::processEvents();
+    auto* grid = window->findChild<QTableView*>(QStringLiteral("GridViewXP5"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    // The shipped pair is Czech and English: both sides read left to right.
+    for (int column = 0; column < 2; ++column) {
+        const QModelIndex cell = grid->model()->index(0, column);
+        EXPECT_EQ(cell.data(PairTextDelegate::DirectionRole).toInt(), int(Qt::LeftToRight)) << column;
+        EXPECT_TRUE(Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignAbsolute) << column;
+    }
 }
 
 // Every character of a language's texts has a glyph in the font the window then uses.
