@@ -690,8 +690,12 @@ void TForm1::changeEvent(QEvent* event)
         const bool mirrored = layoutDirection() == Qt::RightToLeft;
         if (mirrored != docksMirrored_) {
             docksMirrored_ = mirrored;
+            // Docking the panels anew must not change the window's size.
+            const QRect before = geometry();
             PageControl1->mirror();
             PageControl2->mirror();
+            if (!isMaximized() && !isFullScreen())
+                setGeometry(before);
         }
     }
     QMainWindow::changeEvent(event);

@@ -70,19 +70,24 @@ void TPageControl::mirror()
     // Allowed areas first, or the move to the other side is refused.
     for (QDockWidget* d : pages_)
         d->setAllowedAreas(Qt::AllDockWidgetAreas);
+    // The page in front, before any move changes which one is.
     QDockWidget* front = nullptr;
+    for (QDockWidget* d : pages_)
+        if (!front && !d->isFloating() && d->isVisible())
+            front = d;
     QHash<Qt::DockWidgetArea, QDockWidget*> firstIn;
     for (QDockWidget* d : pages_) {
         if (d->isFloating())
             continue;
-        if (!d->isHidden() && !d->visibleRegion().isEmpty())
-            front = d;
         const Qt::DockWidgetArea to = opposite(window_->dockWidgetArea(d));
-        window_->addDockWidget(to, d);
-        if (QDockWidget* first = firstIn.value(to))
+        // Straight into the tab group: docked one under the other first, the
+        // panels would add up their heights and stretch the window.
+        if (QDockWidget* first = firstIn.value(to)) {
             window_->tabifyDockWidget(first, d);
-        else
+        } else {
+            window_->addDockWidget(to, d);
             firstIn.insert(to, d);
+        }
     }
     setDockSite(dockSite_);
     if (front)
