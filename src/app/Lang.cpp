@@ -1,4 +1,5 @@
 #include "Lang.h"
+#include "DesktopKeys.h"
 #include "LoadingRoutine.h"
 #include "PageControl.h"
 
@@ -72,6 +73,11 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
         installDir_ = options_.install->path();
 
     buildMenus();
+    // Desktop keys: accelerators in every language, F10 for the menu bar, Ctrl+Q to quit.
+    connect(this, &TForm1::languageApplied, this, [this] { assignMenuAccelerators(menuBar()); });
+    addMenuBarKey(this);
+    if (QAction* exit = actions_.value(QStringLiteral("Konec1")))
+        exit->setShortcut(QKeySequence::Quit);
     buildToolBar();
     buildStatusBar();
     buildWorkArea();

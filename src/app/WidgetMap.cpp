@@ -46,16 +46,20 @@ void describeView(QString& out, const QAbstractItemView* view, const QString& ti
     if (!model)
         return;
     const int rows = qMin(model->rowCount(view->rootIndex()), 200);
+    const int columns = qMin(model->columnCount(view->rootIndex()), 40);
     for (int row = 0; row < rows; ++row) {
-        const QModelIndex index = model->index(row, 0, view->rootIndex());
-        const QRect r = view->visualRect(index);
-        if (!r.isValid() || !view->viewport()->rect().intersects(r))
-            continue;
-        const QPoint at = view->viewport()->mapToGlobal(r.topLeft());
-        out += QStringLiteral("item\t%1#%2\t%3\t1\t%4\t%5\n")
-                   .arg(view->objectName())
-                   .arg(row)
-                   .arg(rect(at, r.size()), oneLine(title), oneLine(index.data().toString()));
+        for (int column = 0; column < columns; ++column) {
+            const QModelIndex index = model->index(row, column, view->rootIndex());
+            const QRect r = view->visualRect(index);
+            if (!r.isValid() || !view->viewport()->rect().intersects(r))
+                continue;
+            const QPoint at = view->viewport()->mapToGlobal(r.topLeft());
+            // The first column names the row; the others are cells "row:column".
+            const QString name = column == 0 ? QStringLiteral("item\t%1#%2").arg(view->objectName()).arg(row)
+                                             : QStringLiteral("cell\t%1#%2:%3").arg(view->objectName()).arg(row).arg(column);
+            out += QStringLiteral("%1\t%2\t1\t%3\t%4\n")
+                       .arg(name, rect(at, r.size()), oneLine(title), oneLine(index.data().toString()));
+        }
     }
 }
 

@@ -11,7 +11,8 @@
 // Lines, tab-separated:
 //   window <title> <x> <y> <w> <h> <modal 0/1> <active 0/1>
 //   widget <objectName> <x> <y> <w> <h> <enabled 0/1> <window title> <text>
-//   item   <view objectName>#<row> <x> <y> <w> <h> 1 <window title> <text>
+//   item   <view objectName>#<row> <x> <y> <w> <h> 1 <window title> <text>      (column 0)
+//   cell   <view objectName>#<row>:<column> <x> <y> <w> <h> 1 <window title> <text>
 //   action <objectName or text> <x> <y> <w> <h> <enabled 0/1> <window title> <text>
 //          (entries of the menu bar and of an open menu)
 //   tab    <owner objectName>#<index> <x> <y> <w> <h> <enabled 0/1> <window title> <text>

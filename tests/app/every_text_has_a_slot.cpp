@@ -84,7 +84,9 @@ public:
 
     void check(const QObject* owner, const QString& what, const QString& text)
     {
-        if (text.trimmed().isEmpty() || text.contains(marker_) || languageFree(text) || computed(owner))
+        // Accelerators are added to the texts after they are applied.
+        const QString shown = QString(text).remove(QLatin1Char('&'));
+        if (shown.trimmed().isEmpty() || shown.contains(marker_) || languageFree(shown) || computed(owner))
             return;
         unreached << QStringLiteral("%1 %2: \"%3\"").arg(describe(owner), what, text);
     }

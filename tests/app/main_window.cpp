@@ -189,7 +189,8 @@ TEST_F(MainWindowTest, ChoosingALanguageStoresItAndChangesTheCaptions)
     action("Czech1")->trigger();
     EXPECT_EQ(queryOn(install.dbPath(), QStringLiteral("SELECT langstat FROM resstat")), QByteArray("8"));
     EXPECT_EQ(buttonText("SpeedButton8"), QStringLiteral("Přehled"));
-    EXPECT_EQ(w.menu(QStringLiteral("Soubor1"))->title(), QStringLiteral("Soubor"));
+    // The title carries its accelerator (Alt+S).
+    EXPECT_EQ(w.menu(QStringLiteral("Soubor1"))->title(), QStringLiteral("&Soubor"));
     EXPECT_EQ(w.messageText(QStringLiteral("x_EndOfTest")), QStringLiteral("Konec testu"));
     EXPECT_TRUE(action("Czech1")->isChecked());
     EXPECT_FALSE(action("English1")->isChecked());
@@ -197,7 +198,7 @@ TEST_F(MainWindowTest, ChoosingALanguageStoresItAndChangesTheCaptions)
     EXPECT_EQ(action("User11")->text(), QStringLiteral("User 1"));
 
     action("English1")->trigger();
-    EXPECT_EQ(w.menu(QStringLiteral("Soubor1"))->title(), QStringLiteral("File"));
+    EXPECT_EQ(w.menu(QStringLiteral("Soubor1"))->title(), QStringLiteral("&File"));
     EXPECT_EQ(w.panel(QStringLiteral("XVyber"))->windowTitle(), QStringLiteral("Selection"));
 }
 

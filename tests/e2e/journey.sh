@@ -4,8 +4,11 @@
 #
 #   journey_start                 fresh installation tree, X server, window manager, program
 #   wait_window <title regex>     until a shown window's title matches
-#   click <objectName> [window]   a real click on the middle of a named widget
+#   click <objectName> [window] [dx]  a real click on a named widget: its middle, or
+#                                 dx pixels from its left edge (a radio's or check box's mark)
 #   click_item <view> <row>       on one row of a list or table
+#   click_cell <view> <row> <col> [dx]  on one cell of a table (dx pixels from its left)
+#   click_tab <text>              on a tab of a page set or dock area
 #   click_action <name> [window]  on a menu-bar entry or an entry of the open menu
 #   key <keys...>, type_text <text>
 #   db <sql>                      the installation's database
@@ -123,24 +126,37 @@ active_window() { awk -F'\t' '$1=="window" && $8==1 {print $2; exit}' "$MAP"; }
 
 field() { echo "$1" | cut -f"$2"; }
 
+# A click on a map line's rectangle: at its middle, or dx pixels from its left edge;
+# BUTTON=3 for the right button.
 click_line() {
-  local line=$1 what=$2
+  local line=$1 what=$2 dx=${3:-}
   [ -n "$line" ] || fail "nothing named $what is shown"
   local x y w h
   x=$(field "$line" 3); y=$(field "$line" 4); w=$(field "$line" 5); h=$(field "$line" 6)
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+  xdotool mousemove --sync $((x + ${dx:-$((w / 2))})) $((y + h / 2)) click "${BUTTON:-1}"
   sleep 0.3
 }
 
+# True when a named widget is shown on the screen (not on a page behind another).
+widget_on_screen() {
+  awk -F'\t' -v n="$1" -v w="${2:-}" '$1=="widget" && $2==n && (w=="" || $8 ~ w) && $3>=0 && $4>=0 {f=1} END {exit !f}' "$MAP"
+}
 click() {
-  local line=""
-  wait_for 10 "widget $1" bash -c "[ -n \"\$(awk -F'\t' -v n='$1' -v w='${2:-}' '\$1==\"widget\" && \$2==n && (w==\"\" || \$8 ~ w) {print; exit}' '$MAP')\" ]"
-  line=$(map_line widget "$1" "${2:-}")
-  click_line "$line" "$1"
+  wait_for 10 "widget $1 on the screen" widget_on_screen "$1" "${2:-}"
+  click_line "$(awk -F'\t' -v n="$1" -v w="${2:-}" '$1=="widget" && $2==n && (w=="" || $8 ~ w) && $3>=0 && $4>=0 {print; exit}' "$MAP")" "$1" "${3:-}"
 }
 click_item() {
   wait_for 10 "row $2 of $1" bash -c "grep -q \$'^item\t$1#$2\t' '$MAP'"
   click_line "$(map_line item "$1#$2")" "$1#$2"
+}
+click_cell() {
+  wait_for 10 "cell $2:$3 of $1" bash -c "grep -q \$'^cell\t$1#$2:$3\t' '$MAP'"
+  click_line "$(map_line cell "$1#$2:$3")" "$1#$2:$3" "${4:-}"
+}
+# A tab of a tab bar or a dock area, by its text.
+click_tab() {
+  wait_for 10 "tab $1" bash -c "awk -F'\t' -v t='$1' '\$1==\"tab\" && \$9==t {f=1} END {exit !f}' '$MAP'"
+  click_line "$(awk -F'\t' -v t="$1" '$1=="tab" && $9==t {print; exit}' "$MAP")" "tab $1"
 }
 double_click_item() {
   click_item "$1" "$2"

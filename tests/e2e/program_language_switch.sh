@@ -21,7 +21,7 @@ choose_language Hebrew1
 expect_eq "$(db "SELECT langstat FROM resstat")" 10 "stored language"
 [ "$(x_of action Soubor1)" -gt 1000 ] || fail "File menu not mirrored to the right"
 [ "$(x_of widget CHANGE_LANGUAGE_LISTBOX)" -gt 640 ] || fail "pair list panel not mirrored to the right"
-expect_eq "$(field "$(map_line action Soubor1)" 9)" "קובץ" "Hebrew File menu"
+expect_eq "$(field "$(map_line action Soubor1)" 9)" "&קובץ" "Hebrew File menu"
 shot hebrew
 
 choose_language English1
