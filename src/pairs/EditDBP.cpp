@@ -53,9 +53,11 @@ void TEditDB::prepare()
                            PairCatalogue::menuDescriptions(db_, 1), PairCatalogue::menuDescriptions(db_, 2),
                            PairCatalogue::grammarLanguages(db_),
                            {label("x_0"), label("x_1"), label("x_2"), label("x_3")});
+        table_.clear();
         const std::optional<PairDefinition> pair = PairCatalogue::readPair(db_, PairCatalogue::activeTable(db_));
         if (pair) {
             fields_->showDefinition(*pair);
+            table_ = pair->table;
             grammar_ = pair->grammar;
         }
     });
@@ -86,7 +88,7 @@ void TEditDB::BtnChangeClick()
         return;
     }
     guarded([&] {
-        d.table = PairCatalogue::activeTable(db_);
+        d.table = table_;
         PairSettings::store(db_, d);
         BtnChange->setEnabled(false);
         BtnSetup->setEnabled(true);
@@ -97,7 +99,7 @@ void TEditDB::BtnChangeClick()
 void TEditDB::BtnSetupClick()
 {
     guarded([this] {
-        const std::optional<PairDefinition> pair = PairCatalogue::readPair(db_, PairCatalogue::activeTable(db_));
+        const std::optional<PairDefinition> pair = PairCatalogue::readPair(db_, table_);
         if (!pair)
             return;
         const QString title = label("SaveDialogTitle");

@@ -233,4 +233,35 @@ TEST_F(PairDialogTest, ChangeExportAndAttachThroughTheDialogs)
     EXPECT_EQ(messages, QStringList{QStringLiteral("Tabulka tohoto jména již existuje (\"eng\").")});
 }
 
+TEST_F(PairDialogTest, ChangeDialogActsOnThePairItWasOpenedFor)
+{
+    NewPair::create(db, english(), false);
+    NewPair::create(db, english(QStringLiteral("ger")), false);
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='eng'"));
+    db.Commit();
+    const PairDefinition otherBefore = *PairCatalogue::readPair(db, "ger");
+
+    TEditDB edit(db, &keyboards, dialogs());
+    edit.prepare();
+    edit.show();
+    // The active pair changes while the dialog is open.
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='ger'"));
+    db.Commit();
+    QTest::keyClicks(child<QLineEdit>(edit, "EditSelection"), QStringLiteral(" nova"));
+    child<QComboBox>(edit, "ComboL2Short")->setEditText(QStringLiteral("GB"));
+    QTest::mouseClick(child<QPushButton>(edit, "BtnChange"), Qt::LeftButton);
+
+    const PairDefinition changed = *PairCatalogue::readPair(db, "eng");
+    EXPECT_EQ(changed.name, english().name + QStringLiteral(" nova"));
+    EXPECT_EQ(changed.l2Short, QStringLiteral("GB"));
+    const PairDefinition otherAfter = *PairCatalogue::readPair(db, "ger");
+    EXPECT_EQ(otherAfter.name, otherBefore.name);
+    EXPECT_EQ(otherAfter.l2Short, otherBefore.l2Short);
+
+    // The package saved is the pair shown, too.
+    QTest::mouseClick(child<QPushButton>(edit, "BtnSetup"), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/ENG.INI")));
+    EXPECT_FALSE(QFile::exists(out.path() + QStringLiteral("/GER.INI")));
+}
+
 } // namespace
