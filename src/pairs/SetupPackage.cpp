@@ -90,14 +90,13 @@ QString proposedFileName(const QString& table)
     return table.toUpper() + QStringLiteral(".INI");
 }
 
-QString databasePath(const QString& setupPath, int tableLength, const QString& table)
+QString databasePath(const QString& setupPath, const QString& table)
 {
-    const qsizetype cut = qsizetype(tableLength) + 4;
-    if (tableLength < 0 || cut > setupPath.size())
+    if (!SLIdentifier::isValid(table))
         return {};
-    // Writer and reader put a separator before "Tesmoli", so a setup file saved
-    // under a name of its own still finds its database.
-    return QDir::cleanPath(setupPath.left(setupPath.size() - cut) + QStringLiteral("/Tesmoli/Data/") + table +
+    // The setup file's own folder, not a cut by the name's length: a setup file saved
+    // or renamed under a name of its own still finds its database, and no path leaves the folder.
+    return QDir::cleanPath(QFileInfo(setupPath).absolutePath() + QStringLiteral("/Tesmoli/Data/") + table +
                            QLatin1Char('/') + table + QStringLiteral(".db"));
 }
 
@@ -134,9 +133,7 @@ QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& se
                    const RecordCopy::Progress& progress)
 {
     SLIdentifier::quoted(def.table); // throws before any file is written
-    const QString dbPath = databasePath(setupPath, int(def.table.size()), def.table);
-    if (dbPath.isEmpty())
-        throw TSLError(QStringLiteral("Cannot write file ") + setupPath);
+    const QString dbPath = databasePath(setupPath, def.table);
     writeFile(setupPath, setupText(def));
     const QString folder = QFileInfo(dbPath).absolutePath();
     if (!QDir().mkpath(folder))
@@ -268,7 +265,7 @@ int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath
     if (PairCheck refused = validateAttach(db, def))
         throw TSLError(QStringLiteral("The pair cannot be attached: ") + refused->label);
     const QString quoted = SLIdentifier::quoted(def.table);
-    const QString dbPath = databasePath(setupPath, setup.tableLength, def.table);
+    const QString dbPath = databasePath(setupPath, def.table);
     // Opening creates a missing file, so its absence is caught first.
     if (dbPath.isEmpty() || !QFileInfo(dbPath).isFile())
         throw TSLError(QStringLiteral("Package database not found: ") + dbPath);

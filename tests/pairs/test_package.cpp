@@ -233,11 +233,56 @@ TEST_F(PackageTest, BrokenPackageWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(dbPath)) << "a missing package database is not created";
 }
 
-TEST_F(PackageTest, PackageDatabasePathFollowsTheNameLength)
+TEST_F(PackageTest, PackageDatabaseLiesInTheSetupFilesFolder)
 {
-    EXPECT_EQ(SetupPackage::databasePath("/media/cd/ENG.INI", 3, "eng"), "/media/cd/Tesmoli/Data/eng/eng.db");
-    EXPECT_EQ(SetupPackage::databasePath("/x/mypack.ini", 3, "eng"), "/x/myp/Tesmoli/Data/eng/eng.db");
-    EXPECT_EQ(SetupPackage::databasePath("a.ini", 9, "eng"), QString());
+    struct Case {
+        const char* setup;
+        const char* table;
+        const char* database;
+    };
+    for (const Case& c : {Case{"/media/cd/ENG.INI", "eng", "/media/cd/Tesmoli/Data/eng/eng.db"},
+                          Case{"/x/mypack.ini", "eng", "/x/Tesmoli/Data/eng/eng.db"},
+                          Case{"/x/a.ini", "_csen", "/x/Tesmoli/Data/_csen/_csen.db"},
+                          Case{"/x/a.ini", "../../etc", ""}, Case{"/x/a.ini", "", ""}})
+        EXPECT_EQ(SetupPackage::databasePath(QLatin1String(c.setup), QLatin1String(c.table)), QLatin1String(c.database))
+            << c.setup << " " << c.table;
+}
+
+TEST_F(PackageTest, PackageIsWrittenInsideTheChosenFolderAndAttachesWhateverTheSetupFileIsCalled)
+{
+    makePair(10);
+    const PairDefinition def = *PairCatalogue::readPair(db, QStringLiteral("eng"));
+    struct Case {
+        const char* folder;
+        const char* saved;   // the setup file's name as chosen on saving
+        const char* renamed; // its name when it is attached
+    };
+    for (const Case& c : {Case{"export4", "a.ini", "a.ini"}, Case{"proposed", "ENG.INI", "setup of eng.ini"},
+                          Case{"long folder name", "my own package.ini", "E.INI"}}) {
+        QTemporaryDir root;
+        const QString folder = root.path() + QLatin1Char('/') + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString dbPath = SetupPackage::exportPair(db, def, folder + QLatin1Char('/') + QLatin1String(c.saved));
+        EXPECT_EQ(dbPath, folder + QStringLiteral("/Tesmoli/Data/eng/eng.db")) << c.saved;
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QLatin1String(c.folder)})
+            << "nothing written beside the chosen folder: " << c.saved;
+        const QString setupPath = folder + QLatin1Char('/') + QLatin1String(c.renamed);
+        if (setupPath != folder + QLatin1Char('/') + QLatin1String(c.saved))
+            ASSERT_TRUE(QFile::rename(folder + QLatin1Char('/') + QLatin1String(c.saved), setupPath));
+
+        TempInstall other;
+        TSLDatabase target;
+        target.DBName = other.dbPath();
+        target.Open();
+        const SetupPackage::SetupInfo setup = SetupPackage::readSetup(setupPath);
+        ASSERT_TRUE(setup.attachable()) << c.renamed;
+        SetupPackage::attachPair(target, setup, setupPath);
+        TSLDataSet ds(&target);
+        ds.setSQL(QStringLiteral("SELECT count(*) FROM eng"));
+        ds.Open();
+        EXPECT_EQ(ds.Field(0).AsIntegerOr(-1), 10) << c.renamed;
+    }
 }
 
 } // namespace
