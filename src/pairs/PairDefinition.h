@@ -1,5 +1,8 @@
 #pragma once
 
+#include "storage/SLValue.h"
+
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -26,6 +29,17 @@ struct PairDefinition {
         audioPrefix2 = table + QLatin1Char('b');
     }
 };
+
+// A column of lnglist and the value stored in it.
+struct StoredColumn {
+    QString name;
+    SLValue value;
+};
+
+// The lnglist columns a definition describes, from tableq to L2Keyboard, as stored:
+// the selection name, language names and menu descriptions encoded, short names in
+// the code page, the Unicode flags as "1" or "0".
+QList<StoredColumn> storedColumns(const PairDefinition& def);
 
 // Why a pair cannot be stored: the message label of the dialog and the value
 // that completes it (none for the messages shown alone).

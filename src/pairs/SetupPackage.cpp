@@ -23,20 +23,27 @@ bool isLnglistText(const QString& column)
     return i >= 1 && i <= all.indexOf(QStringLiteral("FName7"));
 }
 
-// Copies the current first row of an open "SELECT * FROM lnglist" into db under the given Id.
-void insertLnglistRow(TSLDatabase& db, const TSLDataSet& row, int id)
+// Copies the current first row of an open "SELECT * FROM lnglist" into db under the
+// given Id; the columns given in "instead" take those values rather than the row's.
+void insertLnglistRow(TSLDatabase& db, const TSLDataSet& row, int id, const QList<StoredColumn>& instead = {})
 {
+    QHash<QString, SLValue> given;
+    for (const StoredColumn& c : instead)
+        given.insert(c.name, c.value);
     QStringList names;
     QStringList marks;
     SLParams params;
     for (const QString& column : PairStatements::lnglistColumns()) {
         const int c = row.FieldIndex(column);
-        if (column != QLatin1String("Id") && c < 0)
+        const auto value = given.constFind(column);
+        if (column != QLatin1String("Id") && c < 0 && value == given.constEnd())
             continue; // a package of fewer columns: the column keeps its default
         names << QLatin1Char('"') + column + QLatin1Char('"');
         marks << QStringLiteral("?");
         if (column == QLatin1String("Id"))
             params.append(id);
+        else if (value != given.constEnd())
+            params.append(*value);
         else if (row.isNull(0, c))
             params.append(nullptr);
         else if (isLnglistText(column))
@@ -277,9 +284,7 @@ int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath
     row.setSQL(QStringLiteral("SELECT * FROM lnglist"));
     row.Open();
     if (!row.RecordCount() || row.FieldIndex(QStringLiteral("tableq")) < 0 ||
-        row.FieldByName("tableq").AsString() != def.table ||
-        !SLIdentifier::isValid(row.FieldByName("audioprf1").AsString()) ||
-        !SLIdentifier::isValid(row.FieldByName("audioprf2").AsString()))
+        row.FieldByName("tableq").AsString() != def.table)
         throw TSLError(QStringLiteral("The package does not describe the pair ") + def.table);
     {
         // The table must be there before anything is written into the main database.
@@ -294,7 +299,9 @@ int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath
         db.Commit();
         RecordCopy::copyRecords(package, db, def.table, kAttachBatch, progress);
         const int id = PairCatalogue::nextPairId(db);
-        insertLnglistRow(db, row, id);
+        // What the dialog showed and checked is what is stored, even when the package's
+        // row says otherwise; fonts, layout and flags come from the package.
+        insertLnglistRow(db, row, id, storedColumns(def));
         db.Commit();
         package.Close();
         return id;

@@ -53,7 +53,8 @@ SetupInfo parseSetup(const QByteArray& text);
 PairCheck validateAttach(TSLDatabase& db, const PairDefinition& def);
 
 // Creates the pair table, copies the package's records (commits per kAttachBatch) and
-// inserts the package's lnglist row under max(Id) + 1. The package is checked before
+// inserts the package's lnglist row under max(Id) + 1, its names, prefixes, languages,
+// flags and grammar replaced by those of the setup file (what was shown and checked). The package is checked before
 // anything is written; when the copy fails, the new table is removed again and the
 // error propagates. Returns the new pair's Id.
 int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath,

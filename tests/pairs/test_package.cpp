@@ -233,6 +233,63 @@ TEST_F(PackageTest, BrokenPackageWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(dbPath)) << "a missing package database is not created";
 }
 
+TEST_F(PackageTest, AttachStoresWhatTheSetupFileShowedNotThePackagesRow)
+{
+    makePair(3);
+    exportTo(out.path());
+    const QString setupPath = out.path() + QStringLiteral("/ENG.INI");
+    {
+        // The package's row names the shipped pair "_csen"; the setup file says otherwise.
+        TSLDatabase package;
+        package.DBName = out.path() + QStringLiteral("/Tesmoli/Data/eng/eng.db");
+        package.Open();
+        TSLDataSet shipped(&db);
+        shipped.setSQL(QStringLiteral("SELECT texts, L1des, L2short FROM lnglist WHERE tableq='_csen'"));
+        shipped.Open();
+        package.ExecSQL(QStringLiteral("UPDATE lnglist SET texts=?, L1des=?, L2short=?, audioprf1='_csena', "
+                                       "audioprf2='_csenb', L1ML='1', FSize1=17"),
+                        {shipped.Field(0).AsBytes(), shipped.Field(1).AsBytes(), shipped.Field(2).AsBytes()});
+        package.Commit();
+    }
+    QFile ini(setupPath);
+    ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+    const QByteArray text =
+        ini.readAll().replace("LanguageName=" + UnicodeToStr(english().name), "LanguageName=Zzz unique");
+    ini.resize(0);
+    ini.write(text);
+    ini.close();
+    const SetupPackage::SetupInfo setup = SetupPackage::readSetup(setupPath);
+    ASSERT_EQ(setup.def.name, QStringLiteral("Zzz unique"));
+
+    TempInstall other;
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    ASSERT_FALSE(SetupPackage::validateAttach(target, setup.def));
+    SetupPackage::attachPair(target, setup, setupPath);
+
+    const auto row = PairCatalogue::readPair(target, QStringLiteral("eng"));
+    ASSERT_TRUE(row);
+    const PairDefinition& shown = setup.def;
+    EXPECT_EQ(row->name, QStringLiteral("Zzz unique"));
+    EXPECT_EQ(row->l1Name, shown.l1Name);
+    EXPECT_EQ(row->l2Short, shown.l2Short);
+    EXPECT_EQ(row->audioPrefix1, QStringLiteral("enga"));
+    EXPECT_EQ(row->audioPrefix2, QStringLiteral("engb"));
+    EXPECT_EQ(row->l1Unicode, shown.l1Unicode) << "the flag the table was created with";
+    EXPECT_EQ(row->l1Keyboard, shown.l1Keyboard);
+    EXPECT_EQ(row->l2Direction, shown.l2Direction);
+    EXPECT_EQ(row->grammar, shown.grammar);
+    TSLDataSet fonts(&target);
+    fonts.setSQL(QStringLiteral("SELECT FSize1 FROM lnglist WHERE tableq='eng'"));
+    fonts.Open();
+    EXPECT_EQ(fonts.Field(0).AsIntegerOr(-1), 17) << "what the setup file does not describe comes from the package";
+    TSLDataSet names(&target);
+    names.setSQL(QStringLiteral("SELECT count(*) FROM lnglist GROUP BY texts HAVING count(*) > 1"));
+    names.Open();
+    EXPECT_EQ(names.RecordCount(), 0) << "no selection name twice";
+}
+
 TEST_F(PackageTest, PackageDatabaseLiesInTheSetupFilesFolder)
 {
     struct Case {
