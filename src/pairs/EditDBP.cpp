@@ -67,7 +67,8 @@ void TEditDB::prepare()
 
 void TEditDB::edited()
 {
-    BtnChange->setEnabled(true);
+    // Storing is offered, as on adding, only while every name is filled.
+    BtnChange->setEnabled(fields_->definition().hasRequiredTexts());
     BtnSetup->setEnabled(false);
 }
 
@@ -82,13 +83,15 @@ void TEditDB::supportChosen(int side, int localeId)
 void TEditDB::BtnChangeClick()
 {
     PairDefinition d = fields_->definition();
+    d.table = table_;
     d.grammar = grammar_;
-    if (const PairCheck refused = PairSettings::validate(d)) {
-        warn(refusalMessage(*refused, label(refused->label)));
+    if (!d.hasRequiredTexts())
         return;
-    }
     guarded([&] {
-        d.table = table_;
+        if (const PairCheck refused = PairSettings::validate(db_, d)) {
+            warn(refusalMessage(*refused, label(refused->label)));
+            return;
+        }
         PairSettings::store(db_, d);
         BtnChange->setEnabled(false);
         BtnSetup->setEnabled(true);

@@ -84,10 +84,7 @@ void TNewDB::prepare()
 
 void TNewDB::updateAddEnabled()
 {
-    const PairDefinition d = fields_->definition();
-    BtnAdd->setEnabled(!d.table.isEmpty() && !d.name.isEmpty() && !d.audioPrefix1.isEmpty() &&
-                       !d.audioPrefix2.isEmpty() && !d.l1Name.isEmpty() && !d.l2Name.isEmpty() && !d.l1Menu.isEmpty() &&
-                       !d.l2Menu.isEmpty() && !d.l1Short.isEmpty() && !d.l2Short.isEmpty());
+    BtnAdd->setEnabled(fields_->definition().hasRequiredTexts());
 }
 
 void TNewDB::tableNameLeft()

@@ -58,9 +58,11 @@ int create(TSLDatabase& db, const PairDefinition& def, bool reservedMode)
 
 namespace PairSettings {
 
-PairCheck validate(const PairDefinition& def)
+PairCheck validate(TSLDatabase& db, const PairDefinition& def)
 {
-    return checkSidesDiffer(def, false);
+    if (PairCheck c = checkSidesDiffer(def, false))
+        return c;
+    return checkNameNotTaken(db, def);
 }
 
 void store(TSLDatabase& db, const PairDefinition& def)

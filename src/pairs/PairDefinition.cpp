@@ -88,8 +88,8 @@ PairCheck checkNotListed(TSLDatabase& db, const PairDefinition& def, bool withPr
     if (isProgramTable(def.table) ||
         anyRow(db, QStringLiteral("SELECT * FROM lnglist WHERE lower(tableq)=lower(?)"), {def.table}))
         return PairRefusal{QStringLiteral("Label1"), def.table};
-    if (anyRow(db, QStringLiteral("SELECT * FROM lnglist WHERE texts=?"), {UnicodeToStr(def.name)}))
-        return PairRefusal{QStringLiteral("Label4"), def.name};
+    if (PairCheck c = checkNameNotTaken(db, def))
+        return c;
     if (!withPrefixes)
         return std::nullopt;
     const QString prefixUsed = QStringLiteral("SELECT * FROM lnglist WHERE audioprf1=? OR audioprf2=?");
@@ -97,5 +97,14 @@ PairCheck checkNotListed(TSLDatabase& db, const PairDefinition& def, bool withPr
         return PairRefusal{QStringLiteral("Label2"), def.audioPrefix1};
     if (anyRow(db, prefixUsed, {def.audioPrefix2, def.audioPrefix2}))
         return PairRefusal{QStringLiteral("Label3"), def.audioPrefix2};
+    return std::nullopt;
+}
+
+PairCheck checkNameNotTaken(TSLDatabase& db, const PairDefinition& def)
+{
+    // A new pair's table is not listed yet, so for it every row counts.
+    if (anyRow(db, QStringLiteral("SELECT * FROM lnglist WHERE texts=? AND tableq<>?"),
+               {UnicodeToStr(def.name), def.table}))
+        return PairRefusal{QStringLiteral("Label4"), def.name};
     return std::nullopt;
 }

@@ -28,6 +28,16 @@ struct PairDefinition {
         audioPrefix1 = table + QLatin1Char('a');
         audioPrefix2 = table + QLatin1Char('b');
     }
+
+    // Every name a pair needs is filled: the pair dialogs offer storing only then.
+    bool hasRequiredTexts() const
+    {
+        for (const QString* s :
+             {&table, &name, &audioPrefix1, &audioPrefix2, &l1Name, &l2Name, &l1Menu, &l2Menu, &l1Short, &l2Short})
+            if (s->isEmpty())
+                return false;
+        return true;
+    }
 };
 
 // A column of lnglist and the value stored in it.
@@ -68,3 +78,6 @@ bool isProgramTable(const QString& name);
 // Refusals a new or attached pair shares: the table name, the selection name
 // (stored form) and, when asked, the audio prefixes already in lnglist.
 PairCheck checkNotListed(TSLDatabase& db, const PairDefinition& def, bool withPrefixes);
+
+// The selection name (stored form) is not the name of another pair than def.table (Label4).
+PairCheck checkNameNotTaken(TSLDatabase& db, const PairDefinition& def);

@@ -233,6 +233,49 @@ TEST_F(PairDialogTest, ChangeExportAndAttachThroughTheDialogs)
     EXPECT_EQ(messages, QStringList{QStringLiteral("Tabulka tohoto jména již existuje (\"eng\").")});
 }
 
+TEST_F(PairDialogTest, ChangeDialogRefusesAnEmptyOrTakenSelectionName)
+{
+    NewPair::create(db, english(), false);
+    NewPair::create(db, english(QStringLiteral("ger")), false);
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='eng'"));
+    db.Commit();
+    const QByteArray stored = bytes(QStringLiteral("SELECT texts FROM lnglist WHERE tableq='eng'"));
+
+    struct Case {
+        QString typed;
+        bool offered;    // "Změnit" enabled
+        QString message; // shown on "Změnit"
+    };
+    const Case cases[] = {
+        {QString(), false, {}},
+        {english("ger").name, true, QStringLiteral("Jméno pro výběr již existuje (\"%1\").").arg(english("ger").name)},
+    };
+    TEditDB edit(db, &keyboards, dialogs());
+    for (const Case& c : cases) {
+        edit.prepare();
+        edit.show();
+        auto* selection = child<QLineEdit>(edit, "EditSelection");
+        selection->selectAll();
+        QTest::keyClick(selection, Qt::Key_Delete);
+        selection->insert(c.typed); // typed text, not ASCII
+        auto* change = child<QPushButton>(edit, "BtnChange");
+        EXPECT_EQ(change->isEnabled(), c.offered) << c.typed.toStdString();
+        messages.clear();
+        edit.BtnChangeClick(); // as a click would, enabled or not
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.typed.toStdString();
+        EXPECT_EQ(bytes(QStringLiteral("SELECT texts FROM lnglist WHERE tableq='eng'")), stored)
+            << c.typed.toStdString();
+    }
+
+    // Its own name, kept while other settings change, is no duplicate.
+    edit.prepare();
+    child<QComboBox>(edit, "ComboL2Short")->setEditText(QStringLiteral("GB"));
+    messages.clear();
+    QTest::mouseClick(child<QPushButton>(edit, "BtnChange"), Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(PairCatalogue::readPair(db, "eng")->l2Short, QStringLiteral("GB"));
+}
+
 TEST_F(PairDialogTest, ChangeDialogActsOnThePairItWasOpenedFor)
 {
     NewPair::create(db, english(), false);
