@@ -149,6 +149,51 @@ TEST_F(PairDialogTest, DeleteDialogClickAndDoubleClick)
     EXPECT_FALSE(del->isEnabled());
 }
 
+TEST_F(PairDialogTest, DeleteDialogFollowsTheHighlight)
+{
+    for (const char* table : {"ful", "emp", "ful2"})
+        NewPair::create(db, english(QLatin1String(table)), false);
+    for (const char* table : {"ful", "ful2"})
+        db.ExecSQL(QStringLiteral("INSERT INTO %1 (Id, L1, L2) VALUES (1, 'a', 'b')").arg(QLatin1String(table)));
+    db.Commit();
+    TDeleteDB d(db, &keyboards, dialogs());
+    d.prepare();
+    d.show();
+    auto* list = child<QListWidget>(d, "ListBox1");
+    auto* del = child<QPushButton>(d, "BtnDelete");
+    auto row = [list](const char* table) {
+        return list->findItems(english(QLatin1String(table)).name, Qt::MatchExactly).value(0);
+    };
+
+    struct Case {
+        const char* doubleClicked;
+        Qt::Key key;
+        const char* highlighted;
+        bool offered;
+    };
+    // The keys choose as a click does: a pair with records is offered only on a double click.
+    for (const Case& c : {Case{"ful", Qt::Key_Down, "emp", true}, Case{"emp", Qt::Key_Down, "ful2", false},
+                          Case{"ful2", Qt::Key_Up, "emp", true}}) {
+        const QPoint at = list->visualItemRect(row(c.doubleClicked)).center();
+        // A learner's double click begins with a click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at, 1000);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at, 1000);
+        ASSERT_TRUE(del->isEnabled()) << c.doubleClicked;
+        QTest::keyClick(list, c.key);
+        ASSERT_EQ(list->currentItem(), row(c.highlighted)) << c.doubleClicked;
+        EXPECT_EQ(del->isEnabled(), c.offered) << c.doubleClicked << " then " << c.highlighted;
+    }
+
+    // "emp" is highlighted: the question and the deletion are about it.
+    messages.clear();
+    QTest::mouseClick(del, Qt::LeftButton);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.first(), QStringLiteral("Chcete skutečně smazat jazyk: \"%1\"?").arg(english("emp").name));
+    EXPECT_FALSE(tableExists("emp"));
+    EXPECT_TRUE(tableExists("ful"));
+    EXPECT_TRUE(tableExists("ful2"));
+}
+
 TEST_F(PairDialogTest, ChangeExportAndAttachThroughTheDialogs)
 {
     NewPair::create(db, english(), false);
