@@ -46,8 +46,14 @@ QProgressBar* TPairDialog::addProgressBar(QVBoxLayout* layout)
 {
     auto* bar = new QProgressBar(this);
     bar->setObjectName(QStringLiteral("ProgressBar1"));
+    // Its place is kept while it is hidden and the dialog has a fixed size, so showing
+    // it during a copy neither grows the dialog nor moves the buttons.
+    QSizePolicy policy = bar->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(policy);
     bar->hide();
     layout->addWidget(bar);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     return bar;
 }
 

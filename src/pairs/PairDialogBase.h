@@ -48,7 +48,7 @@ protected:
     QPushButton* button(const char* name, const QString& caption);
     // The buttons at the bottom, right-aligned, then "Zavřít", which closes the dialog.
     void addButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons);
-    // The progress bar of a long copy, hidden until one runs.
+    // The progress bar of a long copy, hidden until one runs; the dialog gets a fixed size.
     QProgressBar* addProgressBar(QVBoxLayout* layout);
     void inform(const QString& message);
     void warn(const QString& message);

@@ -321,6 +321,27 @@ TEST_F(PairDialogTest, ChangeDialogRefusesAnEmptyOrTakenSelectionName)
     EXPECT_EQ(PairCatalogue::readPair(db, "eng")->l2Short, QStringLiteral("GB"));
 }
 
+TEST_F(PairDialogTest, ChangeDialogKeepsItsSizeWhenSavingASetup)
+{
+    NewPair::create(db, english(), false);
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='eng'"));
+    db.Commit();
+    TEditDB edit(db, &keyboards, dialogs());
+    edit.prepare();
+    edit.show();
+    QCoreApplication::processEvents();
+    auto* setup = child<QPushButton>(edit, "BtnSetup");
+    const QSize size = edit.size();
+    const QPoint buttons = setup->mapTo(&edit, QPoint());
+    EXPECT_EQ(edit.minimumSize(), edit.maximumSize()) << "a fixed size";
+
+    QTest::mouseClick(setup, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(out.path() + QStringLiteral("/ENG.INI")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.size(), size);
+    EXPECT_EQ(setup->mapTo(&edit, QPoint()), buttons);
+}
+
 TEST_F(PairDialogTest, ChangeDialogActsOnThePairItWasOpenedFor)
 {
     NewPair::create(db, english(), false);
