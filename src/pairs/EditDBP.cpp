@@ -74,10 +74,8 @@ void TEditDB::edited()
 
 void TEditDB::supportChosen(int side, int localeId)
 {
-    const KeyboardLocale* language = fields_->language(localeId);
-    checkKeyboard(localeId, language ? language->name : QString());
-    if (language)
-        fields_->side(side).shortName->setEditText(PairCatalogue::proposedShortName(*language));
+    // The L1 layout to return to is the pair's, or the one chosen here.
+    languageSupportChosen(*fields_, side, localeId, fields_->definition().l1Keyboard);
 }
 
 void TEditDB::BtnChangeClick()

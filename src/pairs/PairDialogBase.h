@@ -12,6 +12,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
+class TPairFields;
 struct WindowSlotList;
 
 // How the pair dialogs ask and tell; empty functions mean message boxes, tests answer directly.
@@ -57,6 +58,10 @@ protected:
     bool guarded(const std::function<void()>& work);
     // Activates a keyboard layout; warns with the texts of Label12..Label14 when it cannot.
     void checkKeyboard(int localeId, const QString& languageName);
+    // A language support chosen on a side (1 or 2): its layout is checked, after an L2
+    // check the L1 layout is active again (l1LocaleId, the system locale's when 0), and
+    // the side's short name is proposed.
+    void languageSupportChosen(TPairFields& fields, int side, int localeId, int l1LocaleId);
 
     TSLDatabase& db_;
     KeyboardLayouts* keyboards_;

@@ -321,6 +321,39 @@ TEST_F(PairDialogTest, ChangeDialogRefusesAnEmptyOrTakenSelectionName)
     EXPECT_EQ(PairCatalogue::readPair(db, "eng")->l2Short, QStringLiteral("GB"));
 }
 
+TEST_F(PairDialogTest, LanguageSupportCheckEndsOnTheL1Layout)
+{
+    NewPair::create(db, english(), false); // keyboards 1029 and 1033
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='eng'"));
+    db.Commit();
+    TNewDB add(db, &keyboards, dialogs());
+    TEditDB edit(db, &keyboards, dialogs());
+    struct Case {
+        const char* what;
+        TPairDialog* dialog;
+        QList<int> chosen; // L1 first when two are chosen
+        int active;        // the layout active afterwards
+    };
+    const Case cases[] = {
+        {"change, L2 only: the pair's L1", &edit, {1031}, 1029},
+        {"change, L1 then L2: the L1 chosen", &edit, {1045, 1031}, 1045},
+        {"add, L1 then L2", &add, {1045, 1031}, 1045},
+    };
+    for (const Case& c : cases) {
+        if (c.dialog == &edit)
+            edit.prepare();
+        else
+            add.prepare();
+        c.dialog->show();
+        if (c.chosen.size() == 2)
+            chooseSupport(*c.dialog, "ComboL1Support", c.chosen.first());
+        chooseSupport(*c.dialog, "ComboL2Support", c.chosen.last());
+        ASSERT_FALSE(keyboards.requests.isEmpty());
+        EXPECT_EQ(keyboards.requests.last(), c.active) << c.what;
+        c.dialog->hide();
+    }
+}
+
 TEST_F(PairDialogTest, ChangeDialogKeepsItsSizeWhenSavingASetup)
 {
     NewPair::create(db, english(), false);
