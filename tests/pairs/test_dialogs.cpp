@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -319,6 +320,61 @@ TEST_F(PairDialogTest, ChangeDialogRefusesAnEmptyOrTakenSelectionName)
     QTest::mouseClick(child<QPushButton>(edit, "BtnChange"), Qt::LeftButton);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_EQ(PairCatalogue::readPair(db, "eng")->l2Short, QStringLiteral("GB"));
+}
+
+TEST_F(PairDialogTest, AttachDialogOffersExactlyThePackageItShows)
+{
+    NewPair::create(db, english(), false);
+    SetupPackage::exportPair(db, *PairCatalogue::readPair(db, "eng"), out.path() + QStringLiteral("/ENG.INI"));
+    {
+        QFile wrong(out.path() + QStringLiteral("/WRONG.INI"));
+        ASSERT_TRUE(wrong.open(QIODevice::WriteOnly));
+        wrong.write("[TESSETUP]\r\nKey=SOMETHINGELSE123\r\nLanguage=other\r\n");
+    }
+    TempInstall other;
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    TConnectDB d(target, &keyboards, dialogs());
+    d.prepare();
+    d.show();
+    auto* attach = child<QPushButton>(d, "BtnAttach");
+    auto* grammar = child<QComboBox>(d, "ComboGrammar");
+    auto browse = [&](const QString& path) {
+        openPath = path;
+        QTest::mouseClick(child<QPushButton>(d, "BtnBrowse"), Qt::LeftButton);
+    };
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* table; // shown
+        bool offered;      // "Připojit" enabled
+    };
+    const Step steps[] = {
+        {"a package", [&] { browse(out.path() + QStringLiteral("/ENG.INI")); }, "eng", true},
+        {"browsing cancelled", [&] { browse(QString()); }, "eng", true},
+        {"a wrong identification", [&] { browse(out.path() + QStringLiteral("/WRONG.INI")); }, "", false},
+        {"the package again", [&] { browse(out.path() + QStringLiteral("/ENG.INI")); }, "eng", true},
+        {"the path edited", [&] { QTest::keyClicks(child<QLineEdit>(d, "EditPath"), QStringLiteral("x")); }, "", false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(child<QLineEdit>(d, "EditTable")->text(), QLatin1String(s.table)) << s.what;
+        EXPECT_EQ(!child<QLineEdit>(d, "EditSelection")->text().isEmpty(), s.offered) << s.what;
+        EXPECT_EQ(!child<QComboBox>(d, "ComboL1Name")->currentText().isEmpty(), s.offered) << s.what;
+        EXPECT_EQ(grammar->currentText().isEmpty(), !s.offered) << s.what;
+        EXPECT_EQ(attach->isEnabled(), s.offered) << s.what;
+    }
+
+    // The grammar language is shown, read-only, with its caption.
+    browse(out.path() + QStringLiteral("/ENG.INI"));
+    EXPECT_TRUE(grammar->isVisible());
+    EXPECT_FALSE(grammar->isEnabled());
+    EXPECT_TRUE(child<QLabel>(d, "LabelGrammar")->isVisible());
+    EXPECT_EQ(grammar->currentText(), PairCatalogue::grammarName(target, english().grammar));
+    // Reading a package switches no keyboard layout.
+    EXPECT_TRUE(keyboards.requests.isEmpty());
 }
 
 TEST_F(PairDialogTest, LanguageSupportCheckEndsOnTheL1Layout)
