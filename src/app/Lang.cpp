@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLayout>
@@ -711,6 +712,10 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     if (!closed_) {
         closed_ = true;
+        // Exit ends the program: no dialog stays open (or runs its own loop) behind the window.
+        for (QDialog* d : findChildren<QDialog*>())
+            if (d->isVisible())
+                d->reject();
         CHANGE_TIMER.stop();
         MenuTimer.stop();
         activateL1Keyboard();

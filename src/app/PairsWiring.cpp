@@ -15,7 +15,7 @@
 
 namespace {
 
-// Owns the dialogs, made on first use and kept for the run.
+// The dialogs, made on first use and kept for the run.
 class PairDialogHolder : public QObject {
 public:
     using QObject::QObject;
@@ -48,32 +48,39 @@ void SubsystemWiring::buildPairs()
         guarded([&] { w_.programLanguage().APPLNGCHNG_D(list, number, dialog); });
     };
 
-    auto show = [this](TPairDialog* d) {
+    auto made = [this](TPairDialog* d) {
         connect(d, &TPairDialog::pairListChanged, this, [this] { w_.runState().raiseChangeSignal(); });
         d->setWindowModality(Qt::ApplicationModal);
     };
-    connect(&w_, &TForm1::dialogRequested, this, [this, holder, dialogs, show](const QString& item) {
+    // The window stays blocked while a dialog is open, so the active pair cannot change
+    // under it. QDialog::open() would make it window-modal; show() keeps the modality.
+    auto show = [](TPairDialog* d) {
+        d->show();
+        d->raise();
+        d->activateWindow();
+    };
+    connect(&w_, &TForm1::dialogRequested, this, [this, holder, dialogs, made, show](const QString& item) {
         TSLDatabase& db = w_.database();
         if (item == QLatin1String("Pidnnovhojazyka1")) {
             if (!holder->newDB)
-                show(holder->newDB = new TNewDB(db, &w_.keyboards(), dialogs));
+                made(holder->newDB = new TNewDB(db, &w_.keyboards(), dialogs, &w_));
             holder->newDB->prepare();
-            holder->newDB->open();
+            show(holder->newDB);
         } else if (item == QLatin1String("Zmnanastavenjazyka1")) {
             if (!holder->editDB)
-                show(holder->editDB = new TEditDB(db, &w_.keyboards(), dialogs));
+                made(holder->editDB = new TEditDB(db, &w_.keyboards(), dialogs, &w_));
             holder->editDB->prepare();
-            holder->editDB->open();
+            show(holder->editDB);
         } else if (item == QLatin1String("Smazanjazyka1")) {
             if (!holder->deleteDB)
-                show(holder->deleteDB = new TDeleteDB(db, &w_.keyboards(), dialogs));
+                made(holder->deleteDB = new TDeleteDB(db, &w_.keyboards(), dialogs, &w_));
             holder->deleteDB->prepare();
-            holder->deleteDB->open();
+            show(holder->deleteDB);
         } else if (item == QLatin1String("Pipojennovhojazyka1")) {
             if (!holder->connectDB)
-                show(holder->connectDB = new TConnectDB(db, &w_.keyboards(), dialogs));
+                made(holder->connectDB = new TConnectDB(db, &w_.keyboards(), dialogs, &w_));
             holder->connectDB->prepare();
-            holder->connectDB->open();
+            show(holder->connectDB);
         }
     });
 }

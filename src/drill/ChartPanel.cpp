@@ -31,6 +31,15 @@ QString lessonText(double lesson)
     return QString::number(lesson, 'g', 10);
 }
 
+// The main window the chart's panel belongs to, also while the panel floats on its own.
+QWidget* mainWindowOf(QWidget* w)
+{
+    QWidget* top = w->window();
+    while (top->parentWidget())
+        top = top->parentWidget()->window();
+    return top;
+}
+
 } // namespace
 
 TLessonChartView::TLessonChartView(QWidget* parent)
@@ -243,7 +252,8 @@ void TLessonChartView::printPreview()
         dialogs_.printPreview(this, printer, paint);
         return;
     }
-    QPrintPreviewDialog dialog(&printer, this);
+    QPrintPreviewDialog dialog(&printer, mainWindowOf(this));
+    dialog.setWindowModality(Qt::ApplicationModal);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
     // Qt opens the preview as small as its tool bar; a page needs room to be read.
     if (const QScreen* screen = window()->screen())

@@ -78,6 +78,7 @@ WindowSlotList editDBSlotList()
           {"SaveDialogTitle", "Uložit jako Setup"}};
     t += equalityTexts();
     t += keyboardTexts();
+    t += {{"Label4", "Jméno pro výběr již existuje"}};
     return slotListOf("TEditDB", EditDBWindowNumber, t);
 }
 

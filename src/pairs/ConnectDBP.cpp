@@ -40,6 +40,7 @@ TConnectDB::TConnectDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs 
     layout->addLayout(pathRow);
     fields_ = new TPairFields(this);
     fields_->setFieldsEnabled(false);
+    fields_->setGrammarShown(true);
     layout->addWidget(fields_);
     ProgressBar1 = addProgressBar(layout);
     BtnAttach = button("BtnAttach", QStringLiteral("Připojit"));
@@ -47,7 +48,8 @@ TConnectDB::TConnectDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs 
     addMessageLabels(connectDBSlotList());
 
     connect(browse, &QPushButton::clicked, this, &TConnectDB::BtnBrowseClick);
-    connect(EditPath, &QLineEdit::textEdited, this, [this] { BtnAttach->setEnabled(false); });
+    // A path typed by hand is no package read: nothing stays offered.
+    connect(EditPath, &QLineEdit::textEdited, this, &TConnectDB::showNoPackage);
     connect(BtnAttach, &QPushButton::clicked, this, &TConnectDB::BtnAttachClick);
 }
 
@@ -56,22 +58,28 @@ void TConnectDB::prepare()
     if (dialogs_.applyLanguage)
         dialogs_.applyLanguage(connectDBSlotList(), ConnectDBWindowNumber, this);
     EditPath->setText(QStringLiteral("*.ini"));
-    setup_ = {};
     setupPath_.clear();
     guarded([this] {
         fields_->fillLists(keyboards_ ? keyboards_->installedLanguages() : QList<KeyboardLocale>{}, {}, {},
                            PairCatalogue::grammarLanguages(db_),
                            {label("x_0"), label("x_1"), label("x_2"), label("x_3")});
     });
+    showNoPackage();
+}
+
+void TConnectDB::showNoPackage()
+{
+    setup_ = {};
     PairDefinition empty;
     empty.l1Unicode = empty.l2Unicode = false;
     fields_->showDefinition(empty);
+    fields_->grammar()->setCurrentIndex(-1); // grammar 0 is a language of its own ("(none)")
     BtnAttach->setEnabled(false);
 }
 
 void TConnectDB::BtnBrowseClick()
 {
-    BtnAttach->setEnabled(false);
+    // A cancelled choice keeps the package shown, and with it whether it is offered.
     const QString title = label("OpenDialogTitle");
     const QString path = dialogs_.openFile
                              ? dialogs_.openFile(title, EditPath->text())
@@ -100,6 +108,7 @@ void TConnectDB::readSetupFile(const QString& path)
     setupPath_ = path;
     setup_ = SetupPackage::readSetup(path);
     if (!setup_.keyMatches) {
+        showNoPackage();
         warn(problemMessage({}));
         return;
     }

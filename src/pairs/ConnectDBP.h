@@ -26,6 +26,8 @@ public slots:
 
 private:
     QString problemMessage(const QString& key) const;
+    // No package: the fields empty, "Připojit" disabled.
+    void showNoPackage();
 
     TPairFields* fields_;
     QLineEdit* EditPath;

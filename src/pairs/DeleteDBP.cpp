@@ -24,6 +24,8 @@ TDeleteDB::TDeleteDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs di
     addMessageLabels(deleteDBSlotList());
 
     connect(ListBox1, &QListWidget::itemClicked, this, &TDeleteDB::ListBox1Click);
+    // The keys move the highlight as a click does.
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TDeleteDB::ListBox1Click);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TDeleteDB::ListBox1DblClick);
     connect(BtnDelete, &QPushButton::clicked, this, &TDeleteDB::BtnDeleteClick);
 }
@@ -39,7 +41,7 @@ void TDeleteDB::fillList()
 {
     ListBox1->clear();
     items_.clear();
-    chosen_.reset();
+    doubleClickedRow_ = -1;
     BtnDelete->setEnabled(false);
     guarded([this] {
         items_ = PairDeletion::listPairs(db_, PairCatalogue::activeTable(db_));
@@ -50,14 +52,12 @@ void TDeleteDB::fillList()
 
 void TDeleteDB::choose(bool testRecords)
 {
-    chosen_.reset();
     BtnDelete->setEnabled(false);
     const int row = ListBox1->currentRow();
+    doubleClickedRow_ = testRecords ? -1 : row;
     if (row < 0 || row >= items_.size())
         return;
-    chosen_ = items_.at(row);
-    chosenByDoubleClick_ = !testRecords;
-    guarded([&] { BtnDelete->setEnabled(PairDeletion::deletable(db_, *chosen_, testRecords)); });
+    guarded([&] { BtnDelete->setEnabled(PairDeletion::deletable(db_, items_.at(row), testRecords)); });
 }
 
 void TDeleteDB::ListBox1Click()
@@ -72,13 +72,15 @@ void TDeleteDB::ListBox1DblClick()
 
 void TDeleteDB::BtnDeleteClick()
 {
-    if (!chosen_)
+    const int row = ListBox1->currentRow();
+    if (row < 0 || row >= items_.size())
         return;
-    const PairListItem item = *chosen_;
+    const PairListItem item = items_.at(row);
+    const bool doubleClicked = row == doubleClickedRow_;
     if (!ask(label("Label6") + QStringLiteral(" \"") + item.name + QStringLiteral("\"?")))
         return;
     guarded([&] {
-        switch (PairDeletion::deletePair(db_, item, chosenByDoubleClick_)) {
+        switch (PairDeletion::deletePair(db_, item, doubleClicked)) {
         case PairDeletion::Outcome::LastPair:
             inform(label("Label3"));
             return;

@@ -22,11 +22,12 @@ public slots:
 
 private:
     void fillList();
+    // The highlighted entry is the chosen pair; the record test is skipped for a double click.
     void choose(bool testRecords);
 
     QListWidget* ListBox1;
     QPushButton* BtnDelete;
     QList<PairListItem> items_;
-    std::optional<PairListItem> chosen_;
-    bool chosenByDoubleClick_ = false;
+    // The row chosen by a double click, until the highlight moves; -1 for none.
+    int doubleClickedRow_ = -1;
 };

@@ -53,9 +53,11 @@ void TEditDB::prepare()
                            PairCatalogue::menuDescriptions(db_, 1), PairCatalogue::menuDescriptions(db_, 2),
                            PairCatalogue::grammarLanguages(db_),
                            {label("x_0"), label("x_1"), label("x_2"), label("x_3")});
+        table_.clear();
         const std::optional<PairDefinition> pair = PairCatalogue::readPair(db_, PairCatalogue::activeTable(db_));
         if (pair) {
             fields_->showDefinition(*pair);
+            table_ = pair->table;
             grammar_ = pair->grammar;
         }
     });
@@ -65,28 +67,29 @@ void TEditDB::prepare()
 
 void TEditDB::edited()
 {
-    BtnChange->setEnabled(true);
+    // Storing is offered, as on adding, only while every name is filled.
+    BtnChange->setEnabled(fields_->definition().hasRequiredTexts());
     BtnSetup->setEnabled(false);
 }
 
 void TEditDB::supportChosen(int side, int localeId)
 {
-    const KeyboardLocale* language = fields_->language(localeId);
-    checkKeyboard(localeId, language ? language->name : QString());
-    if (language)
-        fields_->side(side).shortName->setEditText(PairCatalogue::proposedShortName(*language));
+    // The L1 layout to return to is the pair's, or the one chosen here.
+    languageSupportChosen(*fields_, side, localeId, fields_->definition().l1Keyboard);
 }
 
 void TEditDB::BtnChangeClick()
 {
     PairDefinition d = fields_->definition();
+    d.table = table_;
     d.grammar = grammar_;
-    if (const PairCheck refused = PairSettings::validate(d)) {
-        warn(refusalMessage(*refused, label(refused->label)));
+    if (!d.hasRequiredTexts())
         return;
-    }
     guarded([&] {
-        d.table = PairCatalogue::activeTable(db_);
+        if (const PairCheck refused = PairSettings::validate(db_, d)) {
+            warn(refusalMessage(*refused, label(refused->label)));
+            return;
+        }
         PairSettings::store(db_, d);
         BtnChange->setEnabled(false);
         BtnSetup->setEnabled(true);
@@ -97,7 +100,7 @@ void TEditDB::BtnChangeClick()
 void TEditDB::BtnSetupClick()
 {
     guarded([this] {
-        const std::optional<PairDefinition> pair = PairCatalogue::readPair(db_, PairCatalogue::activeTable(db_));
+        const std::optional<PairDefinition> pair = PairCatalogue::readPair(db_, table_);
         if (!pair)
             return;
         const QString title = label("SaveDialogTitle");

@@ -29,6 +29,8 @@ private:
     QPushButton* BtnChange;
     QPushButton* BtnSetup;
     QProgressBar* ProgressBar1;
-    // Read at opening; the hidden grammar list is never changed here.
+    // The lnglist row shown, read at opening: stored and exported whatever pair is
+    // active by then. The hidden grammar list is never changed here.
+    QString table_;
     int grammar_ = 0;
 };

@@ -10,21 +10,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-// The Windows identifier of the system locale, for returning from an L2 check.
-int systemLocaleId()
-{
-    const QString language = QLocale::languageToString(QLocale::system().language());
-    for (const KeyboardLocale& l : knownKeyboardLocales())
-        if (l.name.startsWith(language))
-            return l.id;
-    return 0;
-}
 
 QStringList directionTexts(const TPairDialog& d)
 {
@@ -84,10 +73,7 @@ void TNewDB::prepare()
 
 void TNewDB::updateAddEnabled()
 {
-    const PairDefinition d = fields_->definition();
-    BtnAdd->setEnabled(!d.table.isEmpty() && !d.name.isEmpty() && !d.audioPrefix1.isEmpty() &&
-                       !d.audioPrefix2.isEmpty() && !d.l1Name.isEmpty() && !d.l2Name.isEmpty() && !d.l1Menu.isEmpty() &&
-                       !d.l2Menu.isEmpty() && !d.l1Short.isEmpty() && !d.l2Short.isEmpty());
+    BtnAdd->setEnabled(fields_->definition().hasRequiredTexts());
 }
 
 void TNewDB::tableNameLeft()
@@ -102,14 +88,9 @@ void TNewDB::tableNameLeft()
 
 void TNewDB::supportChosen(int side, int localeId)
 {
-    const KeyboardLocale* language = fields_->language(localeId);
-    checkKeyboard(localeId, language ? language->name : QString());
     if (side == 1)
         rememberedL1_ = localeId;
-    else if (keyboards_)
-        keyboards_->activate(rememberedL1_ ? rememberedL1_ : systemLocaleId());
-    if (language)
-        fields_->side(side).shortName->setEditText(PairCatalogue::proposedShortName(*language));
+    languageSupportChosen(*fields_, side, localeId, rememberedL1_);
 }
 
 void TNewDB::BtnAddClick()

@@ -35,15 +35,16 @@ int create(TSLDatabase& db, const PairDefinition& def, bool reservedMode)
         db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + SLIdentifier::quoted(def.table));
         db.ExecSQL(createSql);
         const int id = PairCatalogue::nextPairId(db);
-        db.ExecSQL(QStringLiteral("INSERT INTO lnglist (Id, tableq, texts, audioprf1, audioprf2, L1des, L2des, "
-                                  "L1short, L2short, L1menudsc, L2menudsc, L1ML, L2ML, bsgrmm, L1RL, L2RL, "
-                                  "L1Keyboard, L2Keyboard) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                  "?, ?, ?)"),
-                   {id, def.table, UnicodeToStr(def.name), def.audioPrefix1, def.audioPrefix2, UnicodeToStr(def.l1Name),
-                    UnicodeToStr(def.l2Name), ToCodePage(def.l1Short), ToCodePage(def.l2Short),
-                    UnicodeToStr(def.l1Menu), UnicodeToStr(def.l2Menu), QByteArray(def.l1Unicode ? "1" : "0"),
-                    QByteArray(def.l2Unicode ? "1" : "0"), def.grammar, def.l1Direction, def.l2Direction,
-                    def.l1Keyboard, def.l2Keyboard});
+        QStringList names{QStringLiteral("Id")};
+        SLParams values{id};
+        for (const StoredColumn& c : storedColumns(def)) {
+            names << c.name;
+            values << c.value;
+        }
+        db.ExecSQL(QStringLiteral("INSERT INTO lnglist (") + names.join(QStringLiteral(", ")) +
+                       QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(names.size() - 1) +
+                       QLatin1Char(')'),
+                   values);
         db.Commit();
         return id;
     } catch (...) {
@@ -57,9 +58,11 @@ int create(TSLDatabase& db, const PairDefinition& def, bool reservedMode)
 
 namespace PairSettings {
 
-PairCheck validate(const PairDefinition& def)
+PairCheck validate(TSLDatabase& db, const PairDefinition& def)
 {
-    return checkSidesDiffer(def, false);
+    if (PairCheck c = checkSidesDiffer(def, false))
+        return c;
+    return checkNameNotTaken(db, def);
 }
 
 void store(TSLDatabase& db, const PairDefinition& def)

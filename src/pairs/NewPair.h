@@ -22,8 +22,9 @@ int create(TSLDatabase& db, const PairDefinition& def, bool reservedMode);
 // Changing the settings of a listed pair.
 namespace PairSettings {
 
-// Names, menu descriptions and short names of the two sides must differ.
-PairCheck validate(const PairDefinition& def);
+// Names, menu descriptions and short names of the two sides must differ, and the
+// selection name must not be another pair's.
+PairCheck validate(TSLDatabase& db, const PairDefinition& def);
 
 // One UPDATE of the row whose tableq is def.table, committed: texts, names,
 // menu descriptions, short names, directions, keyboards and grammar.

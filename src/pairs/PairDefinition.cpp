@@ -25,6 +25,27 @@ QString refusalMessage(const PairRefusal& refusal, const QString& labelText)
     return labelText + QStringLiteral(" (\"") + refusal.value + QStringLiteral("\").");
 }
 
+QList<StoredColumn> storedColumns(const PairDefinition& def)
+{
+    return {{QStringLiteral("tableq"), def.table},
+            {QStringLiteral("texts"), UnicodeToStr(def.name)},
+            {QStringLiteral("audioprf1"), def.audioPrefix1},
+            {QStringLiteral("audioprf2"), def.audioPrefix2},
+            {QStringLiteral("L1des"), UnicodeToStr(def.l1Name)},
+            {QStringLiteral("L2des"), UnicodeToStr(def.l2Name)},
+            {QStringLiteral("L1short"), ToCodePage(def.l1Short)},
+            {QStringLiteral("L2short"), ToCodePage(def.l2Short)},
+            {QStringLiteral("L1menudsc"), UnicodeToStr(def.l1Menu)},
+            {QStringLiteral("L2menudsc"), UnicodeToStr(def.l2Menu)},
+            {QStringLiteral("L1ML"), QByteArray(def.l1Unicode ? "1" : "0")},
+            {QStringLiteral("L2ML"), QByteArray(def.l2Unicode ? "1" : "0")},
+            {QStringLiteral("bsgrmm"), def.grammar},
+            {QStringLiteral("L1RL"), def.l1Direction},
+            {QStringLiteral("L2RL"), def.l2Direction},
+            {QStringLiteral("L1Keyboard"), def.l1Keyboard},
+            {QStringLiteral("L2Keyboard"), def.l2Keyboard}};
+}
+
 PairCheck checkSidesDiffer(const PairDefinition& def, bool withPrefixes)
 {
     if (withPrefixes && def.audioPrefix1 == def.audioPrefix2)
@@ -67,8 +88,8 @@ PairCheck checkNotListed(TSLDatabase& db, const PairDefinition& def, bool withPr
     if (isProgramTable(def.table) ||
         anyRow(db, QStringLiteral("SELECT * FROM lnglist WHERE lower(tableq)=lower(?)"), {def.table}))
         return PairRefusal{QStringLiteral("Label1"), def.table};
-    if (anyRow(db, QStringLiteral("SELECT * FROM lnglist WHERE texts=?"), {UnicodeToStr(def.name)}))
-        return PairRefusal{QStringLiteral("Label4"), def.name};
+    if (PairCheck c = checkNameNotTaken(db, def))
+        return c;
     if (!withPrefixes)
         return std::nullopt;
     const QString prefixUsed = QStringLiteral("SELECT * FROM lnglist WHERE audioprf1=? OR audioprf2=?");
@@ -76,5 +97,14 @@ PairCheck checkNotListed(TSLDatabase& db, const PairDefinition& def, bool withPr
         return PairRefusal{QStringLiteral("Label2"), def.audioPrefix1};
     if (anyRow(db, prefixUsed, {def.audioPrefix2, def.audioPrefix2}))
         return PairRefusal{QStringLiteral("Label3"), def.audioPrefix2};
+    return std::nullopt;
+}
+
+PairCheck checkNameNotTaken(TSLDatabase& db, const PairDefinition& def)
+{
+    // A new pair's table is not listed yet, so for it every row counts.
+    if (anyRow(db, QStringLiteral("SELECT * FROM lnglist WHERE texts=? AND tableq<>?"),
+               {UnicodeToStr(def.name), def.table}))
+        return PairRefusal{QStringLiteral("Label4"), def.name};
     return std::nullopt;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "storage/SLValue.h"
+
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -25,7 +28,28 @@ struct PairDefinition {
         audioPrefix1 = table + QLatin1Char('a');
         audioPrefix2 = table + QLatin1Char('b');
     }
+
+    // Every name a pair needs is filled: the pair dialogs offer storing only then.
+    bool hasRequiredTexts() const
+    {
+        for (const QString* s :
+             {&table, &name, &audioPrefix1, &audioPrefix2, &l1Name, &l2Name, &l1Menu, &l2Menu, &l1Short, &l2Short})
+            if (s->isEmpty())
+                return false;
+        return true;
+    }
 };
+
+// A column of lnglist and the value stored in it.
+struct StoredColumn {
+    QString name;
+    SLValue value;
+};
+
+// The lnglist columns a definition describes, from tableq to L2Keyboard, as stored:
+// the selection name, language names and menu descriptions encoded, short names in
+// the code page, the Unicode flags as "1" or "0".
+QList<StoredColumn> storedColumns(const PairDefinition& def);
 
 // Why a pair cannot be stored: the message label of the dialog and the value
 // that completes it (none for the messages shown alone).
@@ -54,3 +78,6 @@ bool isProgramTable(const QString& name);
 // Refusals a new or attached pair shares: the table name, the selection name
 // (stored form) and, when asked, the audio prefixes already in lnglist.
 PairCheck checkNotListed(TSLDatabase& db, const PairDefinition& def, bool withPrefixes);
+
+// The selection name (stored form) is not the name of another pair than def.table (Label4).
+PairCheck checkNameNotTaken(TSLDatabase& db, const PairDefinition& def);

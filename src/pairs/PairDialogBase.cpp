@@ -1,15 +1,33 @@
 #include "PairDialogBase.h"
 
+#include "PairFields.h"
+
 #include "localisation/TextSlots.h"
 #include "platform/KeyboardLayouts.h"
 #include "storage/SLError.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The Windows identifier of the system locale, for returning from an L2 check.
+int systemLocaleId()
+{
+    const QString language = QLocale::languageToString(QLocale::system().language());
+    for (const KeyboardLocale& l : knownKeyboardLocales())
+        if (l.name.startsWith(language))
+            return l.id;
+    return 0;
+}
+
+} // namespace
 
 TPairDialog::TPairDialog(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialogs, QWidget* parent)
     : QDialog(parent), db_(db), keyboards_(keyboards), dialogs_(std::move(dialogs))
@@ -46,8 +64,14 @@ QProgressBar* TPairDialog::addProgressBar(QVBoxLayout* layout)
 {
     auto* bar = new QProgressBar(this);
     bar->setObjectName(QStringLiteral("ProgressBar1"));
+    // Its place is kept while it is hidden and the dialog has a fixed size, so showing
+    // it during a copy neither grows the dialog nor moves the buttons.
+    QSizePolicy policy = bar->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(policy);
     bar->hide();
     layout->addWidget(bar);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     return bar;
 }
 
@@ -95,6 +119,16 @@ bool TPairDialog::guarded(const std::function<void()>& work)
         warn(dialogs_.localise ? dialogs_.localise(e.message()) : e.message());
         return false;
     }
+}
+
+void TPairDialog::languageSupportChosen(TPairFields& fields, int side, int localeId, int l1LocaleId)
+{
+    const KeyboardLocale* language = fields.language(localeId);
+    checkKeyboard(localeId, language ? language->name : QString());
+    if (side == 2 && keyboards_)
+        keyboards_->activate(l1LocaleId ? l1LocaleId : systemLocaleId());
+    if (language)
+        fields.side(side).shortName->setEditText(PairCatalogue::proposedShortName(*language));
 }
 
 void TPairDialog::checkKeyboard(int localeId, const QString& languageName)

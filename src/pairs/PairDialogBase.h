@@ -12,6 +12,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
+class TPairFields;
 struct WindowSlotList;
 
 // How the pair dialogs ask and tell; empty functions mean message boxes, tests answer directly.
@@ -48,7 +49,7 @@ protected:
     QPushButton* button(const char* name, const QString& caption);
     // The buttons at the bottom, right-aligned, then "Zavřít", which closes the dialog.
     void addButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons);
-    // The progress bar of a long copy, hidden until one runs.
+    // The progress bar of a long copy, hidden until one runs; the dialog gets a fixed size.
     QProgressBar* addProgressBar(QVBoxLayout* layout);
     void inform(const QString& message);
     void warn(const QString& message);
@@ -57,6 +58,10 @@ protected:
     bool guarded(const std::function<void()>& work);
     // Activates a keyboard layout; warns with the texts of Label12..Label14 when it cannot.
     void checkKeyboard(int localeId, const QString& languageName);
+    // A language support chosen on a side (1 or 2): its layout is checked, after an L2
+    // check the L1 layout is active again (l1LocaleId, the system locale's when 0), and
+    // the side's short name is proposed.
+    void languageSupportChosen(TPairFields& fields, int side, int localeId, int l1LocaleId);
 
     TSLDatabase& db_;
     KeyboardLayouts* keyboards_;

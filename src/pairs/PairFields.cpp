@@ -63,7 +63,9 @@ TPairFields::TPairFields(QWidget* parent) : QWidget(parent)
     form->addRow(caption(QStringLiteral("LabelSelection"), QStringLiteral("Jméno pro výběr:"), pair), selection_);
     grammar_ = new QComboBox(pair);
     grammar_->setObjectName(QStringLiteral("ComboGrammar"));
-    grammar_->hide();
+    form->addRow(caption(QStringLiteral("LabelGrammar"), QStringLiteral("Gramatika:"), pair), grammar_);
+    pairForm_ = form;
+    setGrammarShown(false);
     layout->addWidget(pair);
 
     auto* g1 = new QGroupBox(QStringLiteral("Mateřský jazyk"), this);
@@ -215,6 +217,11 @@ const KeyboardLocale* TPairFields::language(int localeId) const
         if (l.id == localeId)
             return &l;
     return nullptr;
+}
+
+void TPairFields::setGrammarShown(bool on)
+{
+    pairForm_->setRowVisible(grammar_, on);
 }
 
 void TPairFields::setFieldsEnabled(bool on)

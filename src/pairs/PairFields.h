@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLineEdit;
 struct GrammarLanguage;
 
@@ -46,6 +47,8 @@ public:
     const KeyboardLocale* language(int localeId) const;
     // Enables or disables every field (the attach dialog shows them read-only).
     void setFieldsEnabled(bool on);
+    // The grammar language with its caption; hidden unless shown.
+    void setGrammarShown(bool on);
 
 signals:
     // A text field or a list changed by the user.
@@ -60,6 +63,7 @@ private:
     QLineEdit* selection_;
     Side l1_{}, l2_{};
     QComboBox* grammar_;
+    QFormLayout* pairForm_;
     QList<KeyboardLocale> languages_;
     QString prefix1_, prefix2_;
     int keyboard1_ = 0, keyboard2_ = 0;

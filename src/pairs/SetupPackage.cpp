@@ -23,20 +23,27 @@ bool isLnglistText(const QString& column)
     return i >= 1 && i <= all.indexOf(QStringLiteral("FName7"));
 }
 
-// Copies the current first row of an open "SELECT * FROM lnglist" into db under the given Id.
-void insertLnglistRow(TSLDatabase& db, const TSLDataSet& row, int id)
+// Copies the current first row of an open "SELECT * FROM lnglist" into db under the
+// given Id; the columns given in "instead" take those values rather than the row's.
+void insertLnglistRow(TSLDatabase& db, const TSLDataSet& row, int id, const QList<StoredColumn>& instead = {})
 {
+    QHash<QString, SLValue> given;
+    for (const StoredColumn& c : instead)
+        given.insert(c.name, c.value);
     QStringList names;
     QStringList marks;
     SLParams params;
     for (const QString& column : PairStatements::lnglistColumns()) {
         const int c = row.FieldIndex(column);
-        if (column != QLatin1String("Id") && c < 0)
+        const auto value = given.constFind(column);
+        if (column != QLatin1String("Id") && c < 0 && value == given.constEnd())
             continue; // a package of fewer columns: the column keeps its default
         names << QLatin1Char('"') + column + QLatin1Char('"');
         marks << QStringLiteral("?");
         if (column == QLatin1String("Id"))
             params.append(id);
+        else if (value != given.constEnd())
+            params.append(*value);
         else if (row.isNull(0, c))
             params.append(nullptr);
         else if (isLnglistText(column))
@@ -90,14 +97,13 @@ QString proposedFileName(const QString& table)
     return table.toUpper() + QStringLiteral(".INI");
 }
 
-QString databasePath(const QString& setupPath, int tableLength, const QString& table)
+QString databasePath(const QString& setupPath, const QString& table)
 {
-    const qsizetype cut = qsizetype(tableLength) + 4;
-    if (tableLength < 0 || cut > setupPath.size())
+    if (!SLIdentifier::isValid(table))
         return {};
-    // Writer and reader put a separator before "Tesmoli", so a setup file saved
-    // under a name of its own still finds its database.
-    return QDir::cleanPath(setupPath.left(setupPath.size() - cut) + QStringLiteral("/Tesmoli/Data/") + table +
+    // The setup file's own folder, not a cut by the name's length: a setup file saved
+    // or renamed under a name of its own still finds its database, and no path leaves the folder.
+    return QDir::cleanPath(QFileInfo(setupPath).absolutePath() + QStringLiteral("/Tesmoli/Data/") + table +
                            QLatin1Char('/') + table + QStringLiteral(".db"));
 }
 
@@ -134,9 +140,7 @@ QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& se
                    const RecordCopy::Progress& progress)
 {
     SLIdentifier::quoted(def.table); // throws before any file is written
-    const QString dbPath = databasePath(setupPath, int(def.table.size()), def.table);
-    if (dbPath.isEmpty())
-        throw TSLError(QStringLiteral("Cannot write file ") + setupPath);
+    const QString dbPath = databasePath(setupPath, def.table);
     writeFile(setupPath, setupText(def));
     const QString folder = QFileInfo(dbPath).absolutePath();
     if (!QDir().mkpath(folder))
@@ -268,7 +272,7 @@ int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath
     if (PairCheck refused = validateAttach(db, def))
         throw TSLError(QStringLiteral("The pair cannot be attached: ") + refused->label);
     const QString quoted = SLIdentifier::quoted(def.table);
-    const QString dbPath = databasePath(setupPath, setup.tableLength, def.table);
+    const QString dbPath = databasePath(setupPath, def.table);
     // Opening creates a missing file, so its absence is caught first.
     if (dbPath.isEmpty() || !QFileInfo(dbPath).isFile())
         throw TSLError(QStringLiteral("Package database not found: ") + dbPath);
@@ -280,9 +284,7 @@ int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath
     row.setSQL(QStringLiteral("SELECT * FROM lnglist"));
     row.Open();
     if (!row.RecordCount() || row.FieldIndex(QStringLiteral("tableq")) < 0 ||
-        row.FieldByName("tableq").AsString() != def.table ||
-        !SLIdentifier::isValid(row.FieldByName("audioprf1").AsString()) ||
-        !SLIdentifier::isValid(row.FieldByName("audioprf2").AsString()))
+        row.FieldByName("tableq").AsString() != def.table)
         throw TSLError(QStringLiteral("The package does not describe the pair ") + def.table);
     {
         // The table must be there before anything is written into the main database.
@@ -297,7 +299,9 @@ int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath
         db.Commit();
         RecordCopy::copyRecords(package, db, def.table, kAttachBatch, progress);
         const int id = PairCatalogue::nextPairId(db);
-        insertLnglistRow(db, row, id);
+        // What the dialog showed and checked is what is stored, even when the package's
+        // row says otherwise; fonts, layout and flags come from the package.
+        insertLnglistRow(db, row, id, storedColumns(def));
         db.Commit();
         package.Close();
         return id;

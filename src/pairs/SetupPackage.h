@@ -23,10 +23,10 @@ inline constexpr int kAttachBatch = 1000;
 // The proposed setup file name: the table name in upper case with ".INI".
 QString proposedFileName(const QString& table);
 
-// The package database of a setup file: the setup path without its last
-// (tableLength + 4) characters, then Tesmoli/Data/<table>/<table>.db.
-// Empty when the length does not fit the path.
-QString databasePath(const QString& setupPath, int tableLength, const QString& table);
+// The package database of a setup file: Tesmoli/Data/<table>/<table>.db in the setup
+// file's folder, whatever the setup file is called. Empty for a table name that is
+// not an identifier (it could lead out of the package folder).
+QString databasePath(const QString& setupPath, const QString& table);
 
 // The INI text, 8-bit, every line ended by CR LF.
 QByteArray setupText(const PairDefinition& def);
@@ -39,7 +39,7 @@ QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& se
 // A setup file as read. Each problem names its key ("" for a wrong identification).
 struct SetupInfo {
     PairDefinition def;
-    int tableLength = -1; // LTLength
+    int tableLength = -1; // LTLength, read and checked; the package database is found without it
     QStringList problems;
     bool keyMatches = false;
     bool attachable() const { return keyMatches && problems.isEmpty() && !def.table.isEmpty(); }
@@ -53,7 +53,8 @@ SetupInfo parseSetup(const QByteArray& text);
 PairCheck validateAttach(TSLDatabase& db, const PairDefinition& def);
 
 // Creates the pair table, copies the package's records (commits per kAttachBatch) and
-// inserts the package's lnglist row under max(Id) + 1. The package is checked before
+// inserts the package's lnglist row under max(Id) + 1, its names, prefixes, languages,
+// flags and grammar replaced by those of the setup file (what was shown and checked). The package is checked before
 // anything is written; when the copy fails, the new table is removed again and the
 // error propagates. Returns the new pair's Id.
 int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath,

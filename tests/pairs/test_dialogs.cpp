@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -149,6 +150,51 @@ TEST_F(PairDialogTest, DeleteDialogClickAndDoubleClick)
     EXPECT_FALSE(del->isEnabled());
 }
 
+TEST_F(PairDialogTest, DeleteDialogFollowsTheHighlight)
+{
+    for (const char* table : {"ful", "emp", "ful2"})
+        NewPair::create(db, english(QLatin1String(table)), false);
+    for (const char* table : {"ful", "ful2"})
+        db.ExecSQL(QStringLiteral("INSERT INTO %1 (Id, L1, L2) VALUES (1, 'a', 'b')").arg(QLatin1String(table)));
+    db.Commit();
+    TDeleteDB d(db, &keyboards, dialogs());
+    d.prepare();
+    d.show();
+    auto* list = child<QListWidget>(d, "ListBox1");
+    auto* del = child<QPushButton>(d, "BtnDelete");
+    auto row = [list](const char* table) {
+        return list->findItems(english(QLatin1String(table)).name, Qt::MatchExactly).value(0);
+    };
+
+    struct Case {
+        const char* doubleClicked;
+        Qt::Key key;
+        const char* highlighted;
+        bool offered;
+    };
+    // The keys choose as a click does: a pair with records is offered only on a double click.
+    for (const Case& c : {Case{"ful", Qt::Key_Down, "emp", true}, Case{"emp", Qt::Key_Down, "ful2", false},
+                          Case{"ful2", Qt::Key_Up, "emp", true}}) {
+        const QPoint at = list->visualItemRect(row(c.doubleClicked)).center();
+        // A learner's double click begins with a click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at, 1000);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at, 1000);
+        ASSERT_TRUE(del->isEnabled()) << c.doubleClicked;
+        QTest::keyClick(list, c.key);
+        ASSERT_EQ(list->currentItem(), row(c.highlighted)) << c.doubleClicked;
+        EXPECT_EQ(del->isEnabled(), c.offered) << c.doubleClicked << " then " << c.highlighted;
+    }
+
+    // "emp" is highlighted: the question and the deletion are about it.
+    messages.clear();
+    QTest::mouseClick(del, Qt::LeftButton);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.first(), QStringLiteral("Chcete skutečně smazat jazyk: \"%1\"?").arg(english("emp").name));
+    EXPECT_FALSE(tableExists("emp"));
+    EXPECT_TRUE(tableExists("ful"));
+    EXPECT_TRUE(tableExists("ful2"));
+}
+
 TEST_F(PairDialogTest, ChangeExportAndAttachThroughTheDialogs)
 {
     NewPair::create(db, english(), false);
@@ -231,6 +277,189 @@ TEST_F(PairDialogTest, ChangeExportAndAttachThroughTheDialogs)
     messages.clear();
     QTest::mouseClick(attach, Qt::LeftButton);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Tabulka tohoto jména již existuje (\"eng\").")});
+}
+
+TEST_F(PairDialogTest, ChangeDialogRefusesAnEmptyOrTakenSelectionName)
+{
+    NewPair::create(db, english(), false);
+    NewPair::create(db, english(QStringLiteral("ger")), false);
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='eng'"));
+    db.Commit();
+    const QByteArray stored = bytes(QStringLiteral("SELECT texts FROM lnglist WHERE tableq='eng'"));
+
+    struct Case {
+        QString typed;
+        bool offered;    // "Změnit" enabled
+        QString message; // shown on "Změnit"
+    };
+    const Case cases[] = {
+        {QString(), false, {}},
+        {english("ger").name, true, QStringLiteral("Jméno pro výběr již existuje (\"%1\").").arg(english("ger").name)},
+    };
+    TEditDB edit(db, &keyboards, dialogs());
+    for (const Case& c : cases) {
+        edit.prepare();
+        edit.show();
+        auto* selection = child<QLineEdit>(edit, "EditSelection");
+        selection->selectAll();
+        QTest::keyClick(selection, Qt::Key_Delete);
+        selection->insert(c.typed); // typed text, not ASCII
+        auto* change = child<QPushButton>(edit, "BtnChange");
+        EXPECT_EQ(change->isEnabled(), c.offered) << c.typed.toStdString();
+        messages.clear();
+        edit.BtnChangeClick(); // as a click would, enabled or not
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.typed.toStdString();
+        EXPECT_EQ(bytes(QStringLiteral("SELECT texts FROM lnglist WHERE tableq='eng'")), stored)
+            << c.typed.toStdString();
+    }
+
+    // Its own name, kept while other settings change, is no duplicate.
+    edit.prepare();
+    child<QComboBox>(edit, "ComboL2Short")->setEditText(QStringLiteral("GB"));
+    messages.clear();
+    QTest::mouseClick(child<QPushButton>(edit, "BtnChange"), Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(PairCatalogue::readPair(db, "eng")->l2Short, QStringLiteral("GB"));
+}
+
+TEST_F(PairDialogTest, AttachDialogOffersExactlyThePackageItShows)
+{
+    NewPair::create(db, english(), false);
+    SetupPackage::exportPair(db, *PairCatalogue::readPair(db, "eng"), out.path() + QStringLiteral("/ENG.INI"));
+    {
+        QFile wrong(out.path() + QStringLiteral("/WRONG.INI"));
+        ASSERT_TRUE(wrong.open(QIODevice::WriteOnly));
+        wrong.write("[TESSETUP]\r\nKey=SOMETHINGELSE123\r\nLanguage=other\r\n");
+    }
+    TempInstall other;
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    TConnectDB d(target, &keyboards, dialogs());
+    d.prepare();
+    d.show();
+    auto* attach = child<QPushButton>(d, "BtnAttach");
+    auto* grammar = child<QComboBox>(d, "ComboGrammar");
+    auto browse = [&](const QString& path) {
+        openPath = path;
+        QTest::mouseClick(child<QPushButton>(d, "BtnBrowse"), Qt::LeftButton);
+    };
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* table; // shown
+        bool offered;      // "Připojit" enabled
+    };
+    const Step steps[] = {
+        {"a package", [&] { browse(out.path() + QStringLiteral("/ENG.INI")); }, "eng", true},
+        {"browsing cancelled", [&] { browse(QString()); }, "eng", true},
+        {"a wrong identification", [&] { browse(out.path() + QStringLiteral("/WRONG.INI")); }, "", false},
+        {"the package again", [&] { browse(out.path() + QStringLiteral("/ENG.INI")); }, "eng", true},
+        {"the path edited", [&] { QTest::keyClicks(child<QLineEdit>(d, "EditPath"), QStringLiteral("x")); }, "", false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(child<QLineEdit>(d, "EditTable")->text(), QLatin1String(s.table)) << s.what;
+        EXPECT_EQ(!child<QLineEdit>(d, "EditSelection")->text().isEmpty(), s.offered) << s.what;
+        EXPECT_EQ(!child<QComboBox>(d, "ComboL1Name")->currentText().isEmpty(), s.offered) << s.what;
+        EXPECT_EQ(grammar->currentText().isEmpty(), !s.offered) << s.what;
+        EXPECT_EQ(attach->isEnabled(), s.offered) << s.what;
+    }
+
+    // The grammar language is shown, read-only, with its caption.
+    browse(out.path() + QStringLiteral("/ENG.INI"));
+    EXPECT_TRUE(grammar->isVisible());
+    EXPECT_FALSE(grammar->isEnabled());
+    EXPECT_TRUE(child<QLabel>(d, "LabelGrammar")->isVisible());
+    EXPECT_EQ(grammar->currentText(), PairCatalogue::grammarName(target, english().grammar));
+    // Reading a package switches no keyboard layout.
+    EXPECT_TRUE(keyboards.requests.isEmpty());
+}
+
+TEST_F(PairDialogTest, LanguageSupportCheckEndsOnTheL1Layout)
+{
+    NewPair::create(db, english(), false); // keyboards 1029 and 1033
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='eng'"));
+    db.Commit();
+    TNewDB add(db, &keyboards, dialogs());
+    TEditDB edit(db, &keyboards, dialogs());
+    struct Case {
+        const char* what;
+        TPairDialog* dialog;
+        QList<int> chosen; // L1 first when two are chosen
+        int active;        // the layout active afterwards
+    };
+    const Case cases[] = {
+        {"change, L2 only: the pair's L1", &edit, {1031}, 1029},
+        {"change, L1 then L2: the L1 chosen", &edit, {1045, 1031}, 1045},
+        {"add, L1 then L2", &add, {1045, 1031}, 1045},
+    };
+    for (const Case& c : cases) {
+        if (c.dialog == &edit)
+            edit.prepare();
+        else
+            add.prepare();
+        c.dialog->show();
+        if (c.chosen.size() == 2)
+            chooseSupport(*c.dialog, "ComboL1Support", c.chosen.first());
+        chooseSupport(*c.dialog, "ComboL2Support", c.chosen.last());
+        ASSERT_FALSE(keyboards.requests.isEmpty());
+        EXPECT_EQ(keyboards.requests.last(), c.active) << c.what;
+        c.dialog->hide();
+    }
+}
+
+TEST_F(PairDialogTest, ChangeDialogKeepsItsSizeWhenSavingASetup)
+{
+    NewPair::create(db, english(), false);
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='eng'"));
+    db.Commit();
+    TEditDB edit(db, &keyboards, dialogs());
+    edit.prepare();
+    edit.show();
+    QCoreApplication::processEvents();
+    auto* setup = child<QPushButton>(edit, "BtnSetup");
+    const QSize size = edit.size();
+    const QPoint buttons = setup->mapTo(&edit, QPoint());
+    EXPECT_EQ(edit.minimumSize(), edit.maximumSize()) << "a fixed size";
+
+    QTest::mouseClick(setup, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(out.path() + QStringLiteral("/ENG.INI")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.size(), size);
+    EXPECT_EQ(setup->mapTo(&edit, QPoint()), buttons);
+}
+
+TEST_F(PairDialogTest, ChangeDialogActsOnThePairItWasOpenedFor)
+{
+    NewPair::create(db, english(), false);
+    NewPair::create(db, english(QStringLiteral("ger")), false);
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='eng'"));
+    db.Commit();
+    const PairDefinition otherBefore = *PairCatalogue::readPair(db, "ger");
+
+    TEditDB edit(db, &keyboards, dialogs());
+    edit.prepare();
+    edit.show();
+    // The active pair changes while the dialog is open.
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='ger'"));
+    db.Commit();
+    QTest::keyClicks(child<QLineEdit>(edit, "EditSelection"), QStringLiteral(" nova"));
+    child<QComboBox>(edit, "ComboL2Short")->setEditText(QStringLiteral("GB"));
+    QTest::mouseClick(child<QPushButton>(edit, "BtnChange"), Qt::LeftButton);
+
+    const PairDefinition changed = *PairCatalogue::readPair(db, "eng");
+    EXPECT_EQ(changed.name, english().name + QStringLiteral(" nova"));
+    EXPECT_EQ(changed.l2Short, QStringLiteral("GB"));
+    const PairDefinition otherAfter = *PairCatalogue::readPair(db, "ger");
+    EXPECT_EQ(otherAfter.name, otherBefore.name);
+    EXPECT_EQ(otherAfter.l2Short, otherBefore.l2Short);
+
+    // The package saved is the pair shown, too.
+    QTest::mouseClick(child<QPushButton>(edit, "BtnSetup"), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/ENG.INI")));
+    EXPECT_FALSE(QFile::exists(out.path() + QStringLiteral("/GER.INI")));
 }
 
 } // namespace

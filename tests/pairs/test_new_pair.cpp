@@ -125,14 +125,14 @@ TEST_F(NewPairTest, StoringSettingsChangesOnlyThatRow)
     NewPair::create(db, english(QStringLiteral("ger")), false);
     PairDefinition d = *PairCatalogue::readPair(db, QStringLiteral("eng"));
     d.l2Name = d.l1Name;
-    ASSERT_EQ(PairSettings::validate(d), (PairRefusal{"Label6", d.l1Name}));
+    ASSERT_EQ(PairSettings::validate(db, d), (PairRefusal{"Label6", d.l1Name}));
 
     d.l2Name = QStringLiteral("Angličtina \"britská\"");
     d.name = QStringLiteral("Nové jméno");
     d.l2Short = QStringLiteral("GB");
     d.l1Direction = 3;
     d.l2Keyboard = 2057;
-    ASSERT_FALSE(PairSettings::validate(d));
+    ASSERT_FALSE(PairSettings::validate(db, d));
     PairSettings::store(db, d);
     EXPECT_FALSE(db.InTransaction());
 

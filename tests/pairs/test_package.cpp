@@ -233,11 +233,113 @@ TEST_F(PackageTest, BrokenPackageWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(dbPath)) << "a missing package database is not created";
 }
 
-TEST_F(PackageTest, PackageDatabasePathFollowsTheNameLength)
+TEST_F(PackageTest, AttachStoresWhatTheSetupFileShowedNotThePackagesRow)
 {
-    EXPECT_EQ(SetupPackage::databasePath("/media/cd/ENG.INI", 3, "eng"), "/media/cd/Tesmoli/Data/eng/eng.db");
-    EXPECT_EQ(SetupPackage::databasePath("/x/mypack.ini", 3, "eng"), "/x/myp/Tesmoli/Data/eng/eng.db");
-    EXPECT_EQ(SetupPackage::databasePath("a.ini", 9, "eng"), QString());
+    makePair(3);
+    exportTo(out.path());
+    const QString setupPath = out.path() + QStringLiteral("/ENG.INI");
+    {
+        // The package's row names the shipped pair "_csen"; the setup file says otherwise.
+        TSLDatabase package;
+        package.DBName = out.path() + QStringLiteral("/Tesmoli/Data/eng/eng.db");
+        package.Open();
+        TSLDataSet shipped(&db);
+        shipped.setSQL(QStringLiteral("SELECT texts, L1des, L2short FROM lnglist WHERE tableq='_csen'"));
+        shipped.Open();
+        package.ExecSQL(QStringLiteral("UPDATE lnglist SET texts=?, L1des=?, L2short=?, audioprf1='_csena', "
+                                       "audioprf2='_csenb', L1ML='1', FSize1=17"),
+                        {shipped.Field(0).AsBytes(), shipped.Field(1).AsBytes(), shipped.Field(2).AsBytes()});
+        package.Commit();
+    }
+    QFile ini(setupPath);
+    ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+    const QByteArray text =
+        ini.readAll().replace("LanguageName=" + UnicodeToStr(english().name), "LanguageName=Zzz unique");
+    ini.resize(0);
+    ini.write(text);
+    ini.close();
+    const SetupPackage::SetupInfo setup = SetupPackage::readSetup(setupPath);
+    ASSERT_EQ(setup.def.name, QStringLiteral("Zzz unique"));
+
+    TempInstall other;
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    ASSERT_FALSE(SetupPackage::validateAttach(target, setup.def));
+    SetupPackage::attachPair(target, setup, setupPath);
+
+    const auto row = PairCatalogue::readPair(target, QStringLiteral("eng"));
+    ASSERT_TRUE(row);
+    const PairDefinition& shown = setup.def;
+    EXPECT_EQ(row->name, QStringLiteral("Zzz unique"));
+    EXPECT_EQ(row->l1Name, shown.l1Name);
+    EXPECT_EQ(row->l2Short, shown.l2Short);
+    EXPECT_EQ(row->audioPrefix1, QStringLiteral("enga"));
+    EXPECT_EQ(row->audioPrefix2, QStringLiteral("engb"));
+    EXPECT_EQ(row->l1Unicode, shown.l1Unicode) << "the flag the table was created with";
+    EXPECT_EQ(row->l1Keyboard, shown.l1Keyboard);
+    EXPECT_EQ(row->l2Direction, shown.l2Direction);
+    EXPECT_EQ(row->grammar, shown.grammar);
+    TSLDataSet fonts(&target);
+    fonts.setSQL(QStringLiteral("SELECT FSize1 FROM lnglist WHERE tableq='eng'"));
+    fonts.Open();
+    EXPECT_EQ(fonts.Field(0).AsIntegerOr(-1), 17) << "what the setup file does not describe comes from the package";
+    TSLDataSet names(&target);
+    names.setSQL(QStringLiteral("SELECT count(*) FROM lnglist GROUP BY texts HAVING count(*) > 1"));
+    names.Open();
+    EXPECT_EQ(names.RecordCount(), 0) << "no selection name twice";
+}
+
+TEST_F(PackageTest, PackageDatabaseLiesInTheSetupFilesFolder)
+{
+    struct Case {
+        const char* setup;
+        const char* table;
+        const char* database;
+    };
+    for (const Case& c : {Case{"/media/cd/ENG.INI", "eng", "/media/cd/Tesmoli/Data/eng/eng.db"},
+                          Case{"/x/mypack.ini", "eng", "/x/Tesmoli/Data/eng/eng.db"},
+                          Case{"/x/a.ini", "_csen", "/x/Tesmoli/Data/_csen/_csen.db"},
+                          Case{"/x/a.ini", "../../etc", ""}, Case{"/x/a.ini", "", ""}})
+        EXPECT_EQ(SetupPackage::databasePath(QLatin1String(c.setup), QLatin1String(c.table)), QLatin1String(c.database))
+            << c.setup << " " << c.table;
+}
+
+TEST_F(PackageTest, PackageIsWrittenInsideTheChosenFolderAndAttachesWhateverTheSetupFileIsCalled)
+{
+    makePair(10);
+    const PairDefinition def = *PairCatalogue::readPair(db, QStringLiteral("eng"));
+    struct Case {
+        const char* folder;
+        const char* saved;   // the setup file's name as chosen on saving
+        const char* renamed; // its name when it is attached
+    };
+    for (const Case& c : {Case{"export4", "a.ini", "a.ini"}, Case{"proposed", "ENG.INI", "setup of eng.ini"},
+                          Case{"long folder name", "my own package.ini", "E.INI"}}) {
+        QTemporaryDir root;
+        const QString folder = root.path() + QLatin1Char('/') + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString dbPath = SetupPackage::exportPair(db, def, folder + QLatin1Char('/') + QLatin1String(c.saved));
+        EXPECT_EQ(dbPath, folder + QStringLiteral("/Tesmoli/Data/eng/eng.db")) << c.saved;
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QLatin1String(c.folder)})
+            << "nothing written beside the chosen folder: " << c.saved;
+        const QString setupPath = folder + QLatin1Char('/') + QLatin1String(c.renamed);
+        if (setupPath != folder + QLatin1Char('/') + QLatin1String(c.saved))
+            ASSERT_TRUE(QFile::rename(folder + QLatin1Char('/') + QLatin1String(c.saved), setupPath));
+
+        TempInstall other;
+        TSLDatabase target;
+        target.DBName = other.dbPath();
+        target.Open();
+        const SetupPackage::SetupInfo setup = SetupPackage::readSetup(setupPath);
+        ASSERT_TRUE(setup.attachable()) << c.renamed;
+        SetupPackage::attachPair(target, setup, setupPath);
+        TSLDataSet ds(&target);
+        ds.setSQL(QStringLiteral("SELECT count(*) FROM eng"));
+        ds.Open();
+        EXPECT_EQ(ds.Field(0).AsIntegerOr(-1), 10) << c.renamed;
+    }
 }
 
 } // namespace
