@@ -11,6 +11,7 @@
 #include "widgets/NavigationBar.h"
 
 #include <QAction>
+#include <QSettings>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -219,10 +220,16 @@ void TForm1::connectCommands()
     connect(findChild<QToolButton*>(QStringLiteral("SpeedButton8")), &QToolButton::clicked, this,
             &TForm1::showOverviewPanel);
     connect(NxOutlookBar1, &TNavigationBar::itemClicked, this, [this](int row) {
-        if (row == 0)
+        if (row == 0) {
+            // The big "Test" button on the test page already shown starts a test.
+            const bool shown = workArea_->currentWidget() == drillPage_;
             showDrillPanel();
-        else if (row >= 1)
+            QAction* start = actions_.value(QStringLiteral("Start1"));
+            if (shown && start && start->isEnabled())
+                start->trigger();
+        } else if (row >= 1) {
             showOverviewPanel();
+        }
         renewComposedTexts();
     });
     connect(NxPageControl1, &QTabWidget::currentChanged, this, [this] { renewComposedTexts(); });
@@ -462,6 +469,7 @@ void TForm1::FormShow()
     setDocking(false);
     PageControl1->showFirstPage();
     PageControl2->showFirstPage();
+    restoreWindowPlace();
 
     runState_.resetChangeSignal();
     CHANGE_TIMER.start();
@@ -690,6 +698,46 @@ void TForm1::switchToPair(int position)
 
 // ---------------------------------------------------------------- shutdown
 
+namespace {
+
+// Per user, beside the program's own settings: where the window was and how wide
+// the two page sets were.
+QSettings windowPlace()
+{
+    return QSettings(QSettings::UserScope, QStringLiteral("Tesmoli"), QStringLiteral("Window"));
+}
+
+} // namespace
+
+void TForm1::saveWindowPlace() const
+{
+    if (!options_.rememberWindow)
+        return;
+    QSettings s = windowPlace();
+    s.setValue(QStringLiteral("geometry"), saveGeometry());
+    const QDockWidget* left = docks_.value(QStringLiteral("XVyber"));
+    const QDockWidget* right = docks_.value(QStringLiteral("XStat"));
+    if (left && right)
+        s.setValue(QStringLiteral("panelWidths"), QList<QVariant>{left->width(), right->width()});
+}
+
+void TForm1::restoreWindowPlace()
+{
+    if (!options_.rememberWindow)
+        return;
+    const QSettings s = windowPlace();
+    // Only a place that still lies on a screen of this desktop is taken.
+    restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray());
+    const QList<QVariant> widths = s.value(QStringLiteral("panelWidths")).toList();
+    if (widths.size() != 2 || widths[0].toInt() <= 50 || widths[1].toInt() <= 50)
+        return;
+    // The widths once the restored size is laid out, not before.
+    QTimer::singleShot(0, this, [this, left = widths[0].toInt(), right = widths[1].toInt()] {
+        resizeDocks({docks_.value(QStringLiteral("XVyber")), docks_.value(QStringLiteral("XStat"))}, {left, right},
+                    Qt::Horizontal);
+    });
+}
+
 void TForm1::changeEvent(QEvent* event)
 {
     // Qt mirrors layouts but not the dock areas: the side panels change sides here.
@@ -720,6 +768,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         MenuTimer.stop();
         activateL1Keyboard();
         saveWidths();
+        saveWindowPlace();
         if (SLConnection1.Active() && !pair_.table.isEmpty()) {
             try {
                 saveColumnWidths(SLConnection1, pair_.table, pair_.columnWidths);

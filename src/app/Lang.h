@@ -40,6 +40,9 @@ struct TForm1Options {
     // Questions and notices of the subsystems; none: message boxes.
     WindowDialogs dialogs;
     AudioDevice* audioDevice = nullptr; // none: the system's sound card
+    // The learner's own program keeps its window's place and panel widths across
+    // starts (beside the widths the settings row stores); test windows do not.
+    bool rememberWindow = false;
 };
 
 // The main window. It builds the frame (menus, tool bar, status bar, work area,
@@ -175,6 +178,8 @@ private:
     void check(const QString& actionName, bool on = true);
     void setPanelVisible(QDockWidget* dock, bool visible);
     void saveWidths();
+    void saveWindowPlace() const;
+    void restoreWindowPlace();
     void showError(const QString& message);
     QString directionCaption(Direction d) const;
 

@@ -49,6 +49,7 @@ int runTesmoli(int argc, char** argv)
     TForm1Options options;
     options.databasePath = dbPath;
     options.install = &install;
+    options.rememberWindow = true;
     TForm1 window(options);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
         if (window.isMinimized())

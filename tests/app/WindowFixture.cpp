@@ -5,13 +5,14 @@
 #include <QCoreApplication>
 
 std::unique_ptr<TForm1> openMainWindow(const QString& dbPath, const InstallSettings& install,
-                                       KeyboardLayouts& keyboards, QStringList& errors)
+                                       KeyboardLayouts& keyboards, QStringList& errors, bool rememberWindow)
 {
     TForm1Options o;
     o.databasePath = dbPath;
     o.install = &install;
     o.keyboards = &keyboards;
     o.showError = [&errors](const QString& m) { errors << m; };
+    o.rememberWindow = rememberWindow;
     auto window = std::make_unique<TForm1>(o);
     window->show();
     QCoreApplication::processEvents();

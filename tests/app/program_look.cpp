@@ -16,6 +16,8 @@
 #include <QDockWidget>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -103,6 +105,29 @@ TEST_F(ProgramLook, PairTextsKeepTheirOwnDirectionInAMirroredWindow)
         EXPECT_EQ(cell.data(PairTextDelegate::DirectionRole).toInt(), int(Qt::LeftToRight)) << column;
         EXPECT_TRUE(Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignAbsolute) << column;
     }
+}
+
+TEST_F(ProgramLook, TheWindowKeepsItsPlaceAndPanelWidthsAcrossStarts)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QSettings::UserScope, QStringLiteral("Tesmoli"), QStringLiteral("Window")).clear();
+    window.reset();
+    window = openMainWindow(install.dbPath(), settings, keyboards, errors, true);
+    window->resize(1100, 700);
+    window->resizeDocks({window->panel(QStringLiteral("XVyber"))}, {420}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    const int width = window->panel(QStringLiteral("XVyber"))->width();
+    window->close();
+    window.reset();
+
+    window = openMainWindow(install.dbPath(), settings, keyboards, errors, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(1100, 700));
+    QCoreApplication::processEvents();
+    // Qt shares the room between the panels and the work area; the default is 330.
+    EXPECT_NEAR(window->panel(QStringLiteral("XVyber"))->width(), width, 25);
+    QSettings(QSettings::UserScope, QStringLiteral("Tesmoli"), QStringLiteral("Window")).clear();
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 // Every character of a language's texts has a glyph in the font the window then uses.

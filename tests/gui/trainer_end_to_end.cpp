@@ -154,6 +154,10 @@ TEST_F(TrainerTest, OverviewPageListsTheRecordsAndShowingItStopsTheTest)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->itemRect(0).center());
     EXPECT_TRUE(w.drillPage()->isVisible());
     EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(w.subsystems().testCycle().running());
+    // On the test page already shown, the big "Test" button starts a test.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->itemRect(0).center());
+    EXPECT_TRUE(w.subsystems().testCycle().running());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
