@@ -2,6 +2,7 @@
 #include "DesktopKeys.h"
 #include "LoadingRoutine.h"
 #include "PageControl.h"
+#include "WelcomePanel.h"
 
 #include "localisation/FixedMessages.h"
 #include "localisation/MainWindowSlots.h"
@@ -31,6 +32,13 @@
 #include <QToolTip>
 
 namespace {
+
+// Per user, beside the program's own settings: where the window was, how wide
+// the two page sets were, and whether the welcome panel was dismissed.
+QSettings windowPlace()
+{
+    return QSettings(QSettings::UserScope, QStringLiteral("Tesmoli"), QStringLiteral("Window"));
+}
 
 // Menu items whose commands open a dialog or a print window; the learner's own
 // keyboard is activated first.
@@ -80,9 +88,15 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     addMenuBarKey(this);
     if (QAction* exit = actions_.value(QStringLiteral("Konec1")))
         exit->setShortcut(QKeySequence::Quit);
+    if (QAction* guide = actions_.value(QStringLiteral("Pruvodce1"))) {
+        guide->setShortcut(QKeySequence::HelpContents);
+        connect(guide, &QAction::triggered, this, &TForm1::showGuide);
+    }
     buildToolBar();
     buildStatusBar();
     buildWorkArea();
+    connect(welcome_, &WelcomePanel::dismissed, this,
+            [] { windowPlace().setValue(QStringLiteral("welcomeDismissed"), true); });
     buildPanels();
     buildMessageLabels();
     wiring_ = std::make_unique<SubsystemWiring>(*this, options_.dialogs, options_.audioDevice);
@@ -470,6 +484,9 @@ void TForm1::FormShow()
     PageControl1->showFirstPage();
     PageControl2->showFirstPage();
     restoreWindowPlace();
+    // The learner's first starts greet with the welcome panel until it is dismissed.
+    if (options_.rememberWindow && !windowPlace().value(QStringLiteral("welcomeDismissed")).toBool())
+        welcome_->show();
 
     runState_.resetChangeSignal();
     CHANGE_TIMER.start();
@@ -698,16 +715,16 @@ void TForm1::switchToPair(int position)
 
 // ---------------------------------------------------------------- shutdown
 
-namespace {
-
-// Per user, beside the program's own settings: where the window was and how wide
-// the two page sets were.
-QSettings windowPlace()
+void TForm1::showGuide()
 {
-    return QSettings(QSettings::UserScope, QStringLiteral("Tesmoli"), QStringLiteral("Window"));
+    QStringList lines;
+    for (int n = 1; n <= 5; ++n)
+        lines << language_.text(QStringLiteral("x_Guide%1").arg(n));
+    QMessageBox box(QMessageBox::Information, language_.text(QStringLiteral("x_GuideTitle")),
+                    lines.join(QStringLiteral("\n\n")), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("GuideBox"));
+    box.exec();
 }
-
-} // namespace
 
 void TForm1::saveWindowPlace() const
 {

@@ -30,6 +30,7 @@ class QMenu;
 class QStackedWidget;
 class QTabWidget;
 class TPageControl;
+class WelcomePanel;
 
 struct TForm1Options {
     QString databasePath;                     // the database file (DBName of SLConnection1)
@@ -180,6 +181,7 @@ private:
     void saveWidths();
     void saveWindowPlace() const;
     void restoreWindowPlace();
+    void showGuide();
     void showError(const QString& message);
     QString directionCaption(Direction d) const;
 
@@ -202,6 +204,7 @@ private:
     bool shownOnce_ = false;
     bool closed_ = false;
     bool docksMirrored_ = false;
+    WelcomePanel* welcome_ = nullptr;
 
     QTimer CHANGE_TIMER;
     QTimer MenuTimer;

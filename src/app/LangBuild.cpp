@@ -1,5 +1,6 @@
 // Building the frame of the main window: menus, tool bar, status bar, work area, side panels.
 #include "Lang.h"
+#include "WelcomePanel.h"
 #include "PageControl.h"
 
 #include "localisation/MainWindowSlots.h"
@@ -142,13 +143,16 @@ void TForm1::buildWorkArea()
 {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("PanelMain"));
-    auto* outer = new QHBoxLayout(central);
+    auto* outer = new QVBoxLayout(central);
     outer->setContentsMargins(2, 2, 2, 2);
+    welcome_ = new WelcomePanel(central);
+    welcome_->hide();
+    outer->addWidget(welcome_);
 
     auto* split = new QSplitter(Qt::Horizontal, central);
     split->setObjectName(QStringLiteral("NxSplitter1"));
     split->setChildrenCollapsible(false);
-    outer->addWidget(split);
+    outer->addWidget(split, 1);
 
     NxOutlookBar1 = new TNavigationBar(split);
     NxOutlookBar1->setObjectName(QStringLiteral("NxOutlookBar1"));

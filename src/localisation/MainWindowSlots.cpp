@@ -1,4 +1,6 @@
 #include "MainWindowSlots.h"
+
+#include "GuidanceSlots.h"
 #include "PanelSlots.h"
 #include "ReportPanelSlots.h"
 
@@ -179,7 +181,8 @@ QList<MenuEntry> buildMenu()
       << check(2, "RedLinesActivation1", QStringLiteral("Red Lines Activation"));
 
     // Nápověda
-    m << item(0, "Npovda1", QStringLiteral("Nápověda")) << item(1, "Oprogramu1", QStringLiteral("O programu..."));
+    m << item(0, "Npovda1", QStringLiteral("Nápověda")) << item(1, "Pruvodce1", QStringLiteral("Průvodce"))
+      << item(1, "Oprogramu1", QStringLiteral("O programu..."));
     return m;
 }
 
@@ -356,5 +359,6 @@ WindowSlotList mainWindowSlotList()
     };
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
+    appendGuidanceSlots(list);
     return list;
 }

@@ -17,6 +17,7 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -188,6 +189,11 @@ void setPart(QObject* o, const QString& part, const QString& text)
                 t->setHorizontalHeaderItem(column, new QTableWidgetItem);
             t->horizontalHeaderItem(column)->setText(text);
         }
+        return;
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(o)) {
+        if (part == QLatin1String("placeholder"))
+            e->setPlaceholderText(text);
         return;
     }
     if (auto* c = qobject_cast<QComboBox*>(o)) {

@@ -44,7 +44,8 @@ QHash<QString, QString> assignSlots(const WindowSlotList& window, const QStringL
 // Puts each text into the property its key names on the objects under root:
 // "name" the caption (menu title, action, button, label, group box, dock, page or
 // flip panel title), "name.hint" the tool tip, "name.on"/"name.off" the sides of a
-// rocker switch, "name.header<N>" a table's column heading, "name.item<N>" an entry
+// rocker switch, "name.placeholder" an edit line's placeholder text,
+// "name.header<N>" a table's column heading, "name.item<N>" an entry
 // of a fixed list (negative N from the end). Keys naming no object are skipped.
 void applySlotTexts(QObject* root, const QHash<QString, QString>& texts);
 

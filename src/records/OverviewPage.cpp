@@ -71,6 +71,8 @@ OverviewPage::OverviewPage(OverviewGrid& grid, RecordEditor& editor, QWidget* pa
     for (int i = 0; i < 4; ++i) {
         auto* edit = new QLineEdit(editorPanel_);
         edit->setObjectName(QStringLiteral("TntEdit%1").arg(i + 1));
+        // The language lines' placeholders are the pair's language names.
+        edit->setProperty("tesmoliComputedText", i < 2);
         edit->installEventFilter(this);
         lines->addWidget(edit, i / 2, 1 + i % 2);
         connect(edit, &QLineEdit::textEdited, &editor_, [this, i](const QString& t) { editor_.setText(i, t); });
@@ -233,6 +235,9 @@ void OverviewPage::applyEditorFonts()
     const int l1 = p.l1TextDirection, l2 = p.l2TextDirection;
     lines_[0]->setLayoutDirection(dir(swapped ? l2 : l1));
     lines_[1]->setLayoutDirection(dir(swapped ? l1 : l2));
+    // While empty, the two language lines name their language.
+    lines_[0]->setPlaceholderText(swapped ? p.l2Name : p.l1Name);
+    lines_[1]->setPlaceholderText(swapped ? p.l1Name : p.l2Name);
     lines_[2]->setLayoutDirection(dir(l1));
     lines_[3]->setLayoutDirection(dir(l2));
     // Direction 2 is right to left without right alignment; 3 is for reading only.
