@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "localisation/ReportPanelSlots.h"
+#include "platform/RecentFolder.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 #include "storage/SLError.h"
@@ -305,9 +306,11 @@ void ReportPreview::saveFile()
     const QString title = labelText ? labelText(QStringLiteral("Label6")) : QString();
     const QString caption = title.isEmpty() ? reportPanelText(QStringLiteral("Label6")) : title;
     const QString name = fileDialog ? fileDialog(caption, true)
-                                    : QFileDialog::getSaveFileName(panel_->window(), caption, QString(), kFilter);
+                                    : QFileDialog::getSaveFileName(panel_->window(), caption,
+                                                                   RecentFolder::startFor(QStringLiteral("pages")), kFilter);
     if (name.isEmpty())
         return;
+    RecentFolder::remember(QStringLiteral("pages"), name);
     try {
         WaitCursor wait;
         Image1->SaveToFile(name);
@@ -322,9 +325,11 @@ void ReportPreview::loadFile()
     const QString title = labelText ? labelText(QStringLiteral("Label7")) : QString();
     const QString caption = title.isEmpty() ? reportPanelText(QStringLiteral("Label7")) : title;
     const QString name = fileDialog ? fileDialog(caption, false)
-                                    : QFileDialog::getOpenFileName(panel_->window(), caption, QString(), kFilter);
+                                    : QFileDialog::getOpenFileName(panel_->window(), caption,
+                                                                   RecentFolder::startFor(QStringLiteral("pages")), kFilter);
     if (name.isEmpty())
         return;
+    RecentFolder::remember(QStringLiteral("pages"), name);
     try {
         WaitCursor wait;
         Image1->LoadFromFile(name);

@@ -1,5 +1,6 @@
 #include "ChartPanel.h"
 
+#include "platform/RecentFolder.h"
 #include "preview/MetafileImage.h"
 
 #include <QApplication>
@@ -289,10 +290,13 @@ void TLessonChartView::saveAs()
         title = QStringLiteral("Uložení diagramu"); // Label4's built-in caption
     const QString fileName = QStringLiteral("*.emf");
     const QString filter = QStringLiteral("All (*.emf);;Enhanced Metafiles (*.emf)");
-    const QString path = dialogs_.saveFileName ? dialogs_.saveFileName(this, title, fileName, filter)
-                                               : QFileDialog::getSaveFileName(this, title, fileName, filter);
+    const QString path =
+        dialogs_.saveFileName
+            ? dialogs_.saveFileName(this, title, fileName, filter)
+            : QFileDialog::getSaveFileName(this, title, RecentFolder::proposed(QStringLiteral("charts"), fileName), filter);
     if (path.isEmpty())
         return;
+    RecentFolder::remember(QStringLiteral("charts"), path);
     QString error;
     if (!saveChart(path, &error))
         warn(error);

@@ -356,6 +356,12 @@ WindowSlotList mainWindowSlotList()
         {"x_NoPackageDb", "Databáze balíčku nebyla nalezena: "},
         {"x_MySQLPassword", "Heslo uživatele %1:"},
         {"x_MySQLNoPassword", "MySQL: heslo nebylo zadáno."},
+        // The export dialog's formats, each under its own name.
+        {"x_FilterAll", "Všechny formáty"},
+        {"x_FilterXls", "Tabulka"},
+        {"x_FilterHtml", "Tabulka HTML"},
+        {"x_FilterTxt", "Text v Unicode"},
+        {"x_FilterTxc", "Kódovaný text"},
     };
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);

@@ -92,7 +92,12 @@ WindowSlotList deleteDBSlotList()
                    {"Label6", "Chcete skutečně smazat jazyk:"},
                    {"Label3", "V systému musí zůstat vždy nejméně jeden jazyk."},
                    {"Label1", "Jazyk"},
-                   {"Label2", "byl smazán a odstraněn ze systému"}});
+                   {"Label2", "byl smazán a odstraněn ze systému"},
+                   // Why "Smazat" is not offered, shown as its tool tip.
+                   {"x_DelNone", "Vyberte v seznamu jazyk, který chcete smazat."},
+                   {"x_DelProtected", "Tento jazyk je chráněný proti smazání."},
+                   {"x_DelActive", "Aktivní jazyk nelze smazat; nejprve v hlavním okně vyberte jiný."},
+                   {"x_DelRecords", "Jazyk obsahuje záznamy; smažete ho dvojklikem na jeho položku."}});
 }
 
 WindowSlotList connectDBSlotList()

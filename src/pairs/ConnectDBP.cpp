@@ -2,6 +2,7 @@
 
 #include "PairFields.h"
 #include "localisation/PairSlots.h"
+#include "platform/RecentFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,10 +84,11 @@ void TConnectDB::BtnBrowseClick()
     const QString title = label("OpenDialogTitle");
     const QString path = dialogs_.openFile
                              ? dialogs_.openFile(title, EditPath->text())
-                             : QFileDialog::getOpenFileName(this, title, QString(),
+                             : QFileDialog::getOpenFileName(this, title, RecentFolder::startFor(QStringLiteral("packages")),
                                                             QStringLiteral("All (*.ini);;Initialisation File (*.ini)"));
     if (path.isEmpty())
         return;
+    RecentFolder::remember(QStringLiteral("packages"), path);
     readSetupFile(path);
 }
 

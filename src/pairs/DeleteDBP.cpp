@@ -53,11 +53,21 @@ void TDeleteDB::fillList()
 void TDeleteDB::choose(bool testRecords)
 {
     BtnDelete->setEnabled(false);
+    BtnDelete->setToolTip(label(QStringLiteral("x_DelNone")));
     const int row = ListBox1->currentRow();
     doubleClickedRow_ = testRecords ? -1 : row;
     if (row < 0 || row >= items_.size())
         return;
-    guarded([&] { BtnDelete->setEnabled(PairDeletion::deletable(db_, items_.at(row), testRecords)); });
+    guarded([&] {
+        const PairListItem& item = items_.at(row);
+        const bool deletable = PairDeletion::deletable(db_, item, testRecords);
+        BtnDelete->setEnabled(deletable);
+        // A disabled "Smazat" says why.
+        BtnDelete->setToolTip(deletable           ? QString()
+                              : item.protectedPair ? label(QStringLiteral("x_DelProtected"))
+                              : item.active        ? label(QStringLiteral("x_DelActive"))
+                                                   : label(QStringLiteral("x_DelRecords")));
+    });
 }
 
 void TDeleteDB::ListBox1Click()

@@ -166,11 +166,27 @@ Result write(const QString& fileName, const ExportGrid& grid, QString* error)
     return Result::Written;
 }
 
-QString dialogFilter()
+QString dialogFilter(const std::function<QString(const QString& key)>& text)
 {
-    // The "All" entry lists the three main types, as the program always did.
-    return QStringLiteral("All (*.xls *.html *.txt);;Excel File (*.xls);;HTML File (*.html);;HTM File (*.htm);;"
-                          "Text File (*.txt);;Code File (*.txc)");
+    const struct {
+        const char* key;
+        const char* fallback;
+        const char* masks;
+    } formats[] = {
+        {"x_FilterAll", "All formats", "*.xls *.html *.htm *.txt *.txc"},
+        {"x_FilterXls", "Spreadsheet", "*.xls"},
+        {"x_FilterHtml", "HTML table", "*.html *.htm"},
+        {"x_FilterTxt", "Unicode text", "*.txt"},
+        {"x_FilterTxc", "Coded text", "*.txc"},
+    };
+    QStringList entries;
+    for (const auto& f : formats) {
+        QString name = text ? text(QLatin1String(f.key)) : QString();
+        if (name.isEmpty() || name == QLatin1String(f.key))
+            name = QLatin1String(f.fallback);
+        entries << QStringLiteral("%1 (%2)").arg(name, QLatin1String(f.masks));
+    }
+    return entries.join(QStringLiteral(";;"));
 }
 
 } // namespace ExportWriter

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 #include <QByteArray>
 #include <QColor>
@@ -37,6 +38,8 @@ enum class Result { Written, NotWritten, Failed };
 Result write(const QString& fileName, const ExportGrid& grid, QString* error = nullptr);
 
 // The save dialog's file types.
-QString dialogFilter();
+// The save dialog's filter: each format under its own name (texts of the program
+// language, by slot key), the first entry listing every format.
+QString dialogFilter(const std::function<QString(const QString& key)>& text);
 
 } // namespace ExportWriter

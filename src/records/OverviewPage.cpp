@@ -1,12 +1,13 @@
 #include "OverviewPage.h"
 
 #include "BarDelegate.h"
-#include "PairTextDelegate.h"
 #include "ExportWriter.h"
 #include "OverviewGrid.h"
+#include "PairTextDelegate.h"
 #include "RecordEditor.h"
 #include "core/ActivePair.h"
 #include "core/FontSlotFont.h"
+#include "platform/RecentFolder.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -291,10 +292,12 @@ void OverviewPage::exportRows()
     QFileDialog dialog(this, grid_.dialogs().text(QStringLiteral("x_EXP")));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(ExportWriter::dialogFilter());
+    dialog.setNameFilter(ExportWriter::dialogFilter([this](const QString& key) { return grid_.dialogs().text(key); }));
+    dialog.setDirectory(RecentFolder::startFor(QStringLiteral("export")));
     dialog.selectFile(QStringLiteral("*.xls"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    RecentFolder::remember(QStringLiteral("export"), dialog.selectedFiles().constFirst());
     exportTo(dialog.selectedFiles().constFirst());
 }
 
