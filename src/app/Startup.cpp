@@ -9,6 +9,7 @@
 #include "storage/SLError.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -37,6 +38,10 @@ int runTesmoli(int argc, char** argv)
 {
     TesmoliApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tesmoli"));
+
+    // The installed menu entry and icon; a tree that is not installed has no theme icon and keeps Qt's.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESMOLI_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TESMOLI_APP_ID)));
 
     SystemInstallSettings systemInstall;
     const DataLocation location = DataLocation::resolve(
