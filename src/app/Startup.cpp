@@ -1,4 +1,5 @@
 #include "Startup.h"
+#include "DataLocation.h"
 #include "Lang.h"
 #include "WidgetMap.h"
 
@@ -8,8 +9,9 @@
 #include "storage/SLError.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace {
 
@@ -37,12 +39,26 @@ int runTesmoli(int argc, char** argv)
     TesmoliApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tesmoli"));
 
-    SystemInstallSettings install;
-    const QString dbPath = databasePath(install, QCoreApplication::applicationDirPath());
+    // The installed menu entry and icon; a tree that is not installed has no theme icon and keeps Qt's.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESMOLI_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TESMOLI_APP_ID)));
 
-    SingleInstance instance(QFileInfo(dbPath).absolutePath());
+    SystemInstallSettings systemInstall;
+    const DataLocation location = DataLocation::resolve(
+        systemInstall, {.programDir = QCoreApplication::applicationDirPath(),
+                        .userDataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
+    const LocatedInstallSettings install(systemInstall, location.dataDir());
+    const QString dbPath = location.databasePath();
+
+    SingleInstance instance(location.dataDir());
     if (!instance.acquire()) {
         QMessageBox::warning(nullptr, QStringLiteral("Tesmoli"), SingleInstance::refusalMessage());
+        return 1;
+    }
+    try {
+        location.prepare();
+    } catch (const TSLError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tesmoli"), e.message());
         return 1;
     }
 
