@@ -51,25 +51,20 @@ wait_for() {
   done
 }
 
+# Xvfb picks a free display itself and names it when it is ready, so journeys
+# running side by side never share one.
 start_display() {
-  local n
-  for n in $(seq $((100 + RANDOM % 400)) 600); do
-    [ -e /tmp/.X$n-lock ] && continue
-    Xvfb ":$n" -screen 0 "${JOURNEY_SCREEN:-1280x800x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    PIDS+=($!)
-    export DISPLAY=":$n"
-    if wait_for_display; then return 0; fi
-  done
-  fail "no X display could be started"
-}
-
-wait_for_display() {
+  Xvfb -displayfd 3 -screen 0 "${JOURNEY_SCREEN:-1280x800x24}" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=($!)
   local i
-  for i in $(seq 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+  for i in $(seq 100); do
+    if [ -s "$WORK/display" ]; then
+      export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
+      return 0
+    fi
     sleep 0.1
   done
-  return 1
+  fail "no X display could be started"
 }
 
 journey_start() {
