@@ -53,6 +53,8 @@ void SubsystemWiring::buildRecords()
     // The full status refresh rebuilds the grid as well.
     auto fullRefresh = [this] { guarded([this] { statistics_->STATUSREFRESH_ALL(); }); };
     connect(editor_, &RecordEditor::statusRefreshAll, this, fullRefresh);
+    connect(editor_, &RecordEditor::recordInserted, this,
+            [this] { guarded([this] { statistics_->recountAfterInsert(); }); });
     connect(reset_, &CounterReset::statusRefreshAll, this, fullRefresh);
     connect(statistics_, &Statistics::overviewRefreshRequested, this,
             [this] { guarded([this] { grid_->refreshsheet(0); }); });

@@ -77,6 +77,16 @@ void Statistics::emitTopic(int topic)
 
 void Statistics::STATUSREFRESH_ALL()
 {
+    refreshAll(true);
+}
+
+void Statistics::recountAfterInsert()
+{
+    refreshAll(false);
+}
+
+void Statistics::refreshAll(bool rebuildOverview)
+{
     emit progressStarted(0, kProgressMaximum);
     ProgressEnd end{this};
     const StatisticsScope s = scope();
@@ -102,7 +112,8 @@ void Statistics::STATUSREFRESH_ALL()
         emit barsChanged();
         showNumbers(activeUser(), activeDirection());
     }
-    emit overviewRefreshRequested();
+    if (rebuildOverview)
+        emit overviewRefreshRequested();
 }
 
 void Statistics::STATUSREFRESH_ALL_VIRTUAL()

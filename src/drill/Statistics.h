@@ -76,6 +76,9 @@ public:
 public slots:
     // Recounts the topics and, when a statistics panel is visible, all sixteen counts.
     void STATUSREFRESH_ALL();
+    // The same counts after a record was added in write mode; the grid, already
+    // rebuilt by the insert, is left as it is, with the editor in it.
+    void recountAfterInsert();
     // Shows the cached numbers for the now active user and direction; no query.
     void STATUSREFRESH_ALL_VIRTUAL();
     // After a verdict: the checked topic and the active user's and direction's counts.
@@ -95,6 +98,7 @@ signals:
     void overviewRefreshRequested();
 
 private:
+    void refreshAll(bool rebuildOverview);
     int activeUser() const;
     Direction activeDirection() const;
     void showNumbers(int user, Direction direction);

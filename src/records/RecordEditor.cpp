@@ -242,6 +242,7 @@ bool RecordEditor::insert()
         emit lessonAdded(lessonCount_);
     }
     grid_.refreshsheet(1);
+    emit recordInserted();
     emit topicEntriesEnabled(topic);
     emit scrollGridToEnd();
     clearLines();

@@ -79,6 +79,8 @@ signals:
     // Asks the main window for the full status refresh, which rebuilds the grid.
     void statusRefreshAll();
     void overviewShowRequested();
+    // A record was added: the counts of the status bar and statistics follow.
+    void recordInserted();
     // A lesson number appended to the lesson lists after an insert.
     void lessonAdded(int lesson);
     // The topic entry "all" and the new record's topic are to be enabled.

@@ -9,6 +9,7 @@
 #include "platform/AudioDeviceFake.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
+#include "records/RecordEditor.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 #include "widgets/NavigationBar.h"
@@ -158,6 +159,29 @@ TEST_F(TrainerTest, OverviewPageListsTheRecordsAndShowingItStopsTheTest)
     // On the test page already shown, the big "Test" button starts a test.
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->itemRect(0).center());
     EXPECT_TRUE(w.subsystems().testCycle().running());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(TrainerTest, TheStatusBarCountsARecordAddedInWriteMode)
+{
+    prepare(QStringLiteral("UPDATE lang SET lng='_csen', cless=0, typeqq=0"));
+    TForm1& w = open();
+    w.showOverviewPanel();
+    const qint64 before = value(QStringLiteral("SELECT count(*) FROM _csen"));
+    const auto count = [&w](int panel) { return w.statusPanel(panel)->text().section(QLatin1Char(' '), 0, 0).toLongLong(); };
+    ASSERT_EQ(count(11), before);
+
+    RecordEditor& editor = w.subsystems().editor();
+    editor.setWriteMode(true);
+    editor.startNewRecord();
+    editor.setText(0, QStringLiteral("nový"));
+    editor.setText(1, QStringLiteral("new"));
+    ASSERT_TRUE(editor.insert());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM _csen")), before + 1);
+    // The pair's and the test selection's record counts follow at once.
+    EXPECT_EQ(count(11), before + 1);
+    EXPECT_EQ(count(8), before + 1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
