@@ -10,17 +10,58 @@
 #include "platform/KeyboardLayouts.h"
 #include "localisation/ReportPanelSlots.h"
 #include "records/OverviewPage.h"
+#include "storage/CharRef.h"
+#include "storage/SLDB.h"
 #include "widgets/NavigationBar.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A word of a PDF with its box in points and the size of its page.
+struct PdfWord {
+    QString text;
+    QRectF box;
+    QSizeF page;
+};
+
+std::vector<PdfWord> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000))
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression item(QStringLiteral(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PdfWord> words;
+    QSizeF page;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            page = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            continue;
+        }
+        words.push_back({m.captured(7),
+                         QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                QPointF(m.captured(5).toDouble(), m.captured(6).toDouble())),
+                         page});
+    }
+    return words;
+}
+
+// Hundredths of a millimetre in points.
+double points(int hundredthsOfMm)
+{
+    return hundredthsOfMm * 72.0 / 2540.0;
+}
 
 class ReportPanelTest : public ::testing::Test {
 protected:
@@ -47,6 +88,27 @@ protected:
         return queryOn(install.dbPath(), QStringLiteral("SELECT %1 FROM lang").arg(QLatin1String(column))).toInt();
     }
     QWidget* widget(const char* name) { return window->findChild<QWidget*>(QLatin1String(name)); }
+    // Records from Id 1 on in lesson 1 with these first-language texts, in place of the pair's own.
+    void replaceRecords(const QStringList& texts)
+    {
+        TSLDatabase db;
+        db.DBName = install.dbPath();
+        db.Open();
+        db.ExecSQL(QStringLiteral("DELETE FROM _csen"));
+        for (int i = 0; i < texts.size(); ++i)
+            db.ExecSQL(QStringLiteral("INSERT INTO _csen (Id, L1, L2, Lesson, Typeq) VALUES (?, ?, ?, 1, 1)"),
+                       {i + 1, UnicodeToStr(texts[i]), UnicodeToStr(QStringLiteral("w%1").arg(i + 1))});
+        db.Commit();
+        db.Close();
+    }
+    // Prints the preview's pages to a PDF file and gives its words.
+    std::vector<PdfWord> printedWords(const QString& pdf)
+    {
+        report->printer().setOutputFormat(QPrinter::PdfFormat);
+        report->printer().setOutputFileName(pdf);
+        report->entry("Tiskformule1")->trigger();
+        return pdfWords(pdf);
+    }
     // Two pages drawn the way the worksheet draws them.
     void drawTwoPages()
     {
@@ -331,4 +393,41 @@ TEST_F(ReportPanelTest, EveryPopupTextHasASlotOfItsOwn)
         }
     };
     walk(report->popupMenu());
+}
+
+// The worksheet printed: a tall record near the bottom of a page and one taller than
+// a page keep every line, each once, and no word reaches into a margin.
+TEST_F(ReportPanelTest, PrintedWorksheetKeepsEveryLineInsideTheMargins)
+{
+    execOn(install.dbPath(),
+           QStringLiteral("UPDATE lang SET MaL=2500, MaT=2000, MaR=2500, MaB=2000, PW=21000, PH=29700"));
+    QStringList texts, expected;
+    auto add = [&](int lines) {
+        QStringList record;
+        for (int l = 1; l <= lines; ++l)
+            record << QStringLiteral("r%1.%2").arg(texts.size() + 1).arg(l);
+        texts << record.join(QLatin1Char('\n'));
+        expected << record;
+    };
+    for (int lines : {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 13, 1, 1, 90, 1, 1})
+        add(lines);
+    replaceRecords(texts);
+    report->applyPaper(report->storedPageSetup());
+    navigate(2);
+    ASSERT_GE(report->preview().TotalPages(), 3);
+
+    QTemporaryDir dir;
+    const std::vector<PdfWord> words = printedWords(dir.filePath(QStringLiteral("sheet.pdf")));
+    ASSERT_FALSE(words.empty());
+    QStringList drawn;
+    for (const PdfWord& w : words) {
+        if (w.text.startsWith(QLatin1Char('r')))
+            drawn << w.text;
+        const QRectF area(QPointF(points(500), points(2000)),
+                          QPointF(w.page.width() - points(2500), w.page.height() - points(2000)));
+        EXPECT_TRUE(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
+            << w.text.toStdString() << " at " << w.box.top() << ".." << w.box.bottom() << " of " << w.page.height();
+    }
+    EXPECT_EQ(drawn, expected);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
