@@ -18,6 +18,12 @@
 
 // ---------------------------------------------------------------- PreviewCanvas
 
+QSize PreviewCanvas::paperSize() const
+{
+    return QSize(ConvertUnits(preview_.PaperWidth(), preview_.Units(), mmHiMetric),
+                 ConvertUnits(preview_.PaperHeight(), preview_.Units(), mmHiMetric));
+}
+
 void PreviewCanvas::line(QPoint from, QPoint to)
 {
     if (TMetafileCanvas* c = preview_.Canvas()) {

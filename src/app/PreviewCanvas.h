@@ -22,6 +22,7 @@ public:
     explicit PreviewCanvas(TPrintPreview& preview) : preview_(preview) {}
 
     void clear() override { preview_.Clear(); }
+    QSize paperSize() const override;
     void setTitle(const QString& printJobTitle) override { preview_.PrintJobTitle = printJobTitle; }
     void beginDoc() override { preview_.BeginDoc(); }
     void newPage() override { preview_.NewPage(); }

@@ -88,7 +88,8 @@ protected:
         return queryOn(install.dbPath(), QStringLiteral("SELECT %1 FROM lang").arg(QLatin1String(column))).toInt();
     }
     QWidget* widget(const char* name) { return window->findChild<QWidget*>(QLatin1String(name)); }
-    // Records from Id 1 on in lesson 1 with these first-language texts, in place of the pair's own.
+    // Records from Id 1 on in lesson 1 with these first-language texts (and "w<Id>" as the second
+    // language, "b<Id>" as field B), in place of the pair's own.
     void replaceRecords(const QStringList& texts)
     {
         TSLDatabase db;
@@ -96,8 +97,9 @@ protected:
         db.Open();
         db.ExecSQL(QStringLiteral("DELETE FROM _csen"));
         for (int i = 0; i < texts.size(); ++i)
-            db.ExecSQL(QStringLiteral("INSERT INTO _csen (Id, L1, L2, Lesson, Typeq) VALUES (?, ?, ?, 1, 1)"),
-                       {i + 1, UnicodeToStr(texts[i]), UnicodeToStr(QStringLiteral("w%1").arg(i + 1))});
+            db.ExecSQL(QStringLiteral("INSERT INTO _csen (Id, L1, L2, basew, Lesson, Typeq) VALUES (?, ?, ?, ?, 1, 1)"),
+                       {i + 1, UnicodeToStr(texts[i]), UnicodeToStr(QStringLiteral("w%1").arg(i + 1)),
+                        UnicodeToStr(QStringLiteral("b%1").arg(i + 1))});
         db.Commit();
         db.Close();
     }
@@ -429,5 +431,44 @@ TEST_F(ReportPanelTest, PrintedWorksheetKeepsEveryLineInsideTheMargins)
             << w.text.toStdString() << " at " << w.box.top() << ".." << w.box.bottom() << " of " << w.page.height();
     }
     EXPECT_EQ(drawn, expected);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A page file brings its own paper; the worksheet rebuilt afterwards is laid out
+// for that paper, not for the page setup stored before.
+TEST_F(ReportPanelTest, ARebuildAfterLoadingAPageFileFitsThePreviewsPaper)
+{
+    execOn(install.dbPath(),
+           QStringLiteral("UPDATE lang SET MaL=2500, MaT=2000, MaR=2500, MaB=2000, PW=21000, PH=29700"));
+    report->applyPaper(report->storedPageSetup());
+    replaceRecords({QStringLiteral("pes"), QStringLiteral("kočka"), QStringLiteral("myš")});
+    navigate(1);
+    window->findChild<QAction*>(QStringLiteral("Sloupec11"))->trigger(); // field B, at the right edge
+    navigate(2);
+    QTemporaryDir dir;
+    const QString portrait = dir.filePath(QStringLiteral("portrait.ppv"));
+    report->fileDialog = [&](const QString&, bool) { return portrait; };
+    report->entry("Uloittiskovsoubor1")->trigger();
+
+    report->pageSetupDialog = [](PageSetupValues& v) {
+        v = PageSetupValues{.MaL = 2500, .MaT = 2000, .MaR = 2500, .MaB = 2000, .PW = 29700, .PH = 21000};
+        return true;
+    };
+    report->entry("Nastaventiskovstrnky2")->trigger();
+    ASSERT_EQ(report->preview().PaperWidth(), 29700);
+    report->entry("Nasttiskovsoubor1")->trigger();
+    ASSERT_EQ(report->preview().PaperWidth(), 21000) << "the file's paper";
+    report->entry("Obnoven1")->trigger();
+    EXPECT_EQ(report->preview().PaperWidth(), 21000);
+
+    const std::vector<PdfWord> words = printedWords(dir.filePath(QStringLiteral("rebuilt.pdf")));
+    QStringList fieldB;
+    for (const PdfWord& w : words) {
+        EXPECT_EQ(w.page, QSizeF(595, 842)) << "A4 portrait";
+        EXPECT_LE(w.box.right(), w.page.width() - points(2500) + 0.5) << w.text.toStdString();
+        if (w.text.startsWith(QLatin1Char('b')))
+            fieldB << w.text;
+    }
+    EXPECT_EQ(fieldB, (QStringList{"b1", "b2", "b3"})) << "the right column is on the paper";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

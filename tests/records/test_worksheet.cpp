@@ -27,6 +27,7 @@ public:
     };
 
     void clear() override { add({Clear}); }
+    QSize paperSize() const override { return paper; }
     void setTitle(const QString& t) override
     {
         Call c{Title};
@@ -97,6 +98,7 @@ public:
     }
 
     std::vector<Call> calls;
+    QSize paper{21590, 27940};
     int page = 0;
     std::function<void()> onText;
 
@@ -652,11 +654,16 @@ TEST_F(WorksheetBuilderTest, PageSetupIsStoredReadBackAndUsed)
     EXPECT_EQ(read.PH, 21000);
     EXPECT_EQ(number(QStringLiteral("SELECT PW FROM lang")), 29700);
 
+    // The stored margins on the paper of the canvas: a page file loaded into the
+    // preview may bring another paper than the stored one.
     grid->refreshsheet(0);
     FakeCanvas canvas;
+    canvas.paper = QSize(21000, 29700);
     builder->REFRESH_PREVIEW(canvas, QStringLiteral("Test"));
     ASSERT_FALSE(canvas.headers().empty());
-    EXPECT_EQ(canvas.headers()[0].rect, QRect(QPoint(500, 4000), QPoint(29700 - 3000, 4500)));
+    EXPECT_EQ(canvas.headers()[0].rect, QRect(QPoint(500, 4000), QPoint(21000 - 3000, 4500)));
+    for (const auto& rule : canvas.of(FakeCanvas::Line))
+        EXPECT_EQ(rule.to.x(), 21000 - 3000);
 
     // Without a settings row the dialog's starting values stand.
     db.ExecSQL(QStringLiteral("DELETE FROM lang"));
