@@ -61,7 +61,8 @@ public:
     QMenu* popupMenu() const { return popup_; }
     QAction* entry(const QString& objectName) const { return entries_.value(objectName); }
     PreviewCanvas& canvas() { return canvas_; }
-    QPrinter& printer() { return printer_; }
+    // The printer the next print uses; a job that does not start replaces it.
+    QPrinter& printer() { return *printer_; }
     const ReportOptions& options() const { return options_; }
 
     bool previewShown() const { return shown_; }
@@ -74,6 +75,9 @@ public:
     std::function<bool(PageSetupValues&)> pageSetupDialog;
     // None: the system printer dialog.
     std::function<bool(QPrinter&)> printerSetupDialog;
+    // Asked when a print has no printer to print on; true to print. None: the system print
+    // dialog, which always offers printing to a PDF file.
+    std::function<bool(QPrinter&)> printDialog;
     // A file name, empty when cancelled; none: the system file dialogs.
     std::function<QString(const QString& title, bool save)> fileDialog;
     std::function<QString(const QString& label)> labelText;
@@ -102,6 +106,8 @@ private:
     void buildPopup();
     void fitThumbnailStrip();
     QAction* addEntry(QMenu* menu, const QString& name);
+    void renewPrinter();
+    void replaceStuckPrinter();
     QMenu* addSubmenu(const QString& name);
 
     TSLDatabase& db_;
@@ -113,7 +119,7 @@ private:
     QHash<QString, QAction*> entries_;
     QList<QAction*> lockedDuringBuild_;
     PreviewCanvas canvas_;
-    QPrinter printer_;
+    std::unique_ptr<QPrinter> printer_;
     ReportOptions options_;
     bool shown_ = false;
     bool building_ = false;

@@ -15,12 +15,15 @@
 #include "widgets/NavigationBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -471,4 +474,91 @@ TEST_F(ReportPanelTest, ARebuildAfterLoadingAPageFileFitsThePreviewsPaper)
     }
     EXPECT_EQ(fieldB, (QStringList{"b1", "b2", "b3"})) << "the right column is on the paper";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Printing with no printer to print on asks for one in the print dialog, where a
+// PDF file can always be chosen; a job that cannot start says so once, and the
+// next print works.
+TEST_F(ReportPanelTest, PrintAsksForAPrinterReportsAFailureAndPrintsAgainAfterIt)
+{
+    drawTwoPages();
+    QTemporaryDir dir;
+    auto pages = [](const QString& pdf) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished(10000);
+        const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                           .match(QString::fromUtf8(info.readAllStandardOutput()));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    // Whatever printers the machine has, this one has nowhere to print.
+    auto noTarget = [this] {
+        report->printer().setOutputFileName(QString());
+        report->printer().setOutputFormat(QPrinter::PdfFormat);
+    };
+    int asked = 0;
+    QString chosen; // the file the dialog chooses; none: the dialog is cancelled
+    bool confirm = false;
+    report->printDialog = [&](QPrinter& printer) {
+        ++asked;
+        if (!chosen.isEmpty())
+            printer.setOutputFileName(chosen);
+        return !chosen.isEmpty() || confirm;
+    };
+    QAction* print = report->entry("Tiskformule1");
+
+    noTarget();
+    print->trigger();
+    EXPECT_EQ(asked, 1) << "no printer: the print dialog";
+    EXPECT_TRUE(errors.isEmpty()) << "cancelled: nothing to say";
+
+    // Without an answer given, it is the system's print dialog.
+    auto answer = std::move(report->printDialog);
+    report->printDialog = nullptr;
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            shown = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    closer.start(10);
+    print->trigger();
+    closer.stop();
+    EXPECT_EQ(shown, QStringLiteral("QPrintDialog"));
+    EXPECT_TRUE(errors.isEmpty());
+    report->printDialog = std::move(answer);
+
+    chosen = dir.filePath(QStringLiteral("chosen.pdf"));
+    print->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(pages(chosen), 2);
+    ASSERT_TRUE(QFile::remove(chosen));
+    print->trigger();
+    EXPECT_EQ(asked, 2) << "a printer to print on: no dialog";
+    EXPECT_EQ(pages(chosen), 2);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+
+    // A file that cannot be written, then a dialog confirmed without choosing anything.
+    const QString unwritable = dir.filePath(QStringLiteral("missing/folder/form.pdf"));
+    report->printer().setOutputFileName(unwritable);
+    print->trigger();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QStringLiteral("The print job could not be started: ") + unwritable);
+    noTarget();
+    chosen.clear();
+    confirm = true;
+    print->trigger();
+    EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
+
+    // The next print set up to a PDF file writes it.
+    const QString next = dir.filePath(QStringLiteral("next.pdf"));
+    report->printer().setOutputFormat(QPrinter::PdfFormat);
+    report->printer().setOutputFileName(next);
+    const int askedBefore = asked;
+    print->trigger();
+    EXPECT_EQ(pages(next), 2);
+    EXPECT_EQ(asked, askedBefore);
+    EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
 }
