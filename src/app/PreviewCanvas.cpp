@@ -173,8 +173,9 @@ void ReportPreview::buildPopup()
 
     popup_->addSeparator();
     QAction* refresh = addEntry(popup_, QStringLiteral("Obnoven1"));
+    // F5 anywhere in the window while the panel is shown; the window's Start gives the key up meanwhile.
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    refresh->setShortcutContext(Qt::WindowShortcut);
     panel_->addAction(refresh);
     connect(refresh, &QAction::triggered, this, &ReportPreview::rebuildRequested);
 

@@ -21,6 +21,8 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -561,4 +563,61 @@ TEST_F(ReportPanelTest, PrintAsksForAPrinterReportsAFailureAndPrintsAgainAfterIt
     EXPECT_EQ(pages(next), 2);
     EXPECT_EQ(asked, askedBefore);
     EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+QStringList ambiguities;
+
+void noteAmbiguity(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains(QLatin1String("mbiguous")))
+        ambiguities << message;
+}
+
+} // namespace
+
+// F5 is the preview's "Obnovení" while the preview is the work area, wherever the
+// focus is in the window, and Start everywhere else; never both, never neither.
+TEST_F(ReportPanelTest, F5RefreshesThePreviewAndStartsTheTestElsewhere)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QAction* start = window->action(QStringLiteral("Start1"));
+    QAction* stop = window->action(QStringLiteral("Stop1"));
+    ASSERT_EQ(start->shortcut(), QKeySequence(Qt::Key_F5));
+    QSignalSpy started(start, &QAction::triggered);
+    QSignalSpy refreshed(report->entry("Obnoven1"), &QAction::triggered);
+    auto* overview = window->findChild<OverviewPage*>();
+    const struct {
+        const char* where;
+        int entry;
+        std::function<QWidget*()> focus;
+        bool refreshes;
+    } cases[] = {
+        {"the preview", 2, [this] { return &report->preview(); }, true},
+        {"the navigation bar beside the preview", 2, [this] { return widget("NxOutlookBar1"); }, true},
+        {"the grid", 1, [overview] { return static_cast<QWidget*>(overview->view()); }, false},
+        {"the drill page", 0, [this] { return widget("NxOutlookBar1"); }, false},
+    };
+    QtMessageHandler previous = qInstallMessageHandler(noteAmbiguity);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        started.clear();
+        refreshed.clear();
+        navigate(c.entry);
+        QWidget* target = c.focus();
+        ASSERT_NE(target, nullptr);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_F5);
+        EXPECT_EQ(refreshed.count(), c.refreshes ? 1 : 0);
+        EXPECT_EQ(started.count(), c.refreshes ? 0 : 1);
+        if (stop->isEnabled())
+            stop->trigger();
+        if (!c.refreshes)
+            navigate(2); // back to the preview, so that the next case leaves it
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(ambiguities.isEmpty()) << ambiguities.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
