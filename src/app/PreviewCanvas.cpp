@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "localisation/ReportPanelSlots.h"
 #include "platform/RecentFolder.h"
+#include "preview/PrinterTarget.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 #include "storage/SLError.h"
@@ -18,6 +19,12 @@
 #include <QWidget>
 
 // ---------------------------------------------------------------- PreviewCanvas
+
+QSize PreviewCanvas::paperSize() const
+{
+    return QSize(ConvertUnits(preview_.PaperWidth(), preview_.Units(), mmHiMetric),
+                 ConvertUnits(preview_.PaperHeight(), preview_.Units(), mmHiMetric));
+}
 
 void PreviewCanvas::line(QPoint from, QPoint to)
 {
@@ -60,7 +67,7 @@ public:
 
 ReportPreview::ReportPreview(TSLDatabase& db, Settings& settings, QObject* parent)
     : QObject(parent), db_(db), settings_(settings), panel_(new QWidget), Image1(new TPrintPreview(panel_)),
-      ThumbnailPreview1(new TThumbnailPreview(panel_)), canvas_(*Image1), printer_(QPrinter::HighResolution)
+      ThumbnailPreview1(new TThumbnailPreview(panel_)), canvas_(*Image1)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     panel_->setObjectName(QStringLiteral("ReportPanel"));
@@ -68,7 +75,7 @@ ReportPreview::ReportPreview(TSLDatabase& db, Settings& settings, QObject* paren
     ThumbnailPreview1->setObjectName(QStringLiteral("ThumbnailPreview1"));
     Image1->setZoomState(zsZoomToWidth);
     Image1->PrintJobTitle = QStringLiteral("Tesmoli");
-    Image1->setPrinter(&printer_);
+    renewPrinter();
     ThumbnailPreview1->setPrintPreview(Image1);
     auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, panel_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -167,8 +174,9 @@ void ReportPreview::buildPopup()
 
     popup_->addSeparator();
     QAction* refresh = addEntry(popup_, QStringLiteral("Obnoven1"));
+    // F5 anywhere in the window while the panel is shown; the window's Start gives the key up meanwhile.
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    refresh->setShortcutContext(Qt::WindowShortcut);
     panel_->addAction(refresh);
     connect(refresh, &QAction::triggered, this, &ReportPreview::rebuildRequested);
 
@@ -260,6 +268,12 @@ bool systemPageSetup(PageSetupValues& v, QWidget* parent)
     return true;
 }
 
+bool systemPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 } // namespace
 
 void ReportPreview::pageSetup()
@@ -282,21 +296,47 @@ void ReportPreview::pageSetup()
         emit rebuildRequested();
 }
 
+void ReportPreview::renewPrinter()
+{
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    Image1->setPrinter(printer_.get());
+}
+
+void ReportPreview::replaceStuckPrinter()
+{
+    // Stuck in a job that never started, a printer refuses what a dialog sets.
+    if (printer_->printerState() == QPrinter::Active)
+        renewPrinter();
+}
+
 void ReportPreview::printerSetup()
 {
-    if (printerSetupDialog) {
-        printerSetupDialog(printer_);
-        return;
-    }
-    QPrintDialog dialog(&printer_, panel_->window());
-    dialog.exec();
+    replaceStuckPrinter();
+    if (printerSetupDialog)
+        printerSetupDialog(*printer_);
+    else
+        systemPrintDialog(*printer_, panel_->window());
 }
 
 void ReportPreview::printForm()
 {
     if (Image1->TotalPages() == 0)
         return;
-    Image1->Print(printer_);
+    if (!printerHasTarget(*printer_)) {
+        replaceStuckPrinter();
+        const bool chosen = printDialog ? printDialog(*printer_) : systemPrintDialog(*printer_, panel_->window());
+        if (!chosen)
+            return;
+    }
+    if (Image1->Print(*printer_))
+        return;
+    const QString target =
+        printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : printer_->printerName();
+    // A printer whose job did not start can refuse every later one: the next print gets a fresh printer.
+    renewPrinter();
+    if (showError)
+        showError(QStringLiteral("The print job could not be started") +
+                  (target.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + target));
 }
 
 // ---------------------------------------------------------------- page file

@@ -22,6 +22,7 @@ public:
     explicit PreviewCanvas(TPrintPreview& preview) : preview_(preview) {}
 
     void clear() override { preview_.Clear(); }
+    QSize paperSize() const override;
     void setTitle(const QString& printJobTitle) override { preview_.PrintJobTitle = printJobTitle; }
     void beginDoc() override { preview_.BeginDoc(); }
     void newPage() override { preview_.NewPage(); }
@@ -60,7 +61,8 @@ public:
     QMenu* popupMenu() const { return popup_; }
     QAction* entry(const QString& objectName) const { return entries_.value(objectName); }
     PreviewCanvas& canvas() { return canvas_; }
-    QPrinter& printer() { return printer_; }
+    // The printer the next print uses; a job that does not start replaces it.
+    QPrinter& printer() { return *printer_; }
     const ReportOptions& options() const { return options_; }
 
     bool previewShown() const { return shown_; }
@@ -73,6 +75,9 @@ public:
     std::function<bool(PageSetupValues&)> pageSetupDialog;
     // None: the system printer dialog.
     std::function<bool(QPrinter&)> printerSetupDialog;
+    // Asked when a print has no printer to print on; true to print. None: the system print
+    // dialog, which always offers printing to a PDF file.
+    std::function<bool(QPrinter&)> printDialog;
     // A file name, empty when cancelled; none: the system file dialogs.
     std::function<QString(const QString& title, bool save)> fileDialog;
     std::function<QString(const QString& label)> labelText;
@@ -101,6 +106,8 @@ private:
     void buildPopup();
     void fitThumbnailStrip();
     QAction* addEntry(QMenu* menu, const QString& name);
+    void renewPrinter();
+    void replaceStuckPrinter();
     QMenu* addSubmenu(const QString& name);
 
     TSLDatabase& db_;
@@ -112,7 +119,7 @@ private:
     QHash<QString, QAction*> entries_;
     QList<QAction*> lockedDuringBuild_;
     PreviewCanvas canvas_;
-    QPrinter printer_;
+    std::unique_ptr<QPrinter> printer_;
     ReportOptions options_;
     bool shown_ = false;
     bool building_ = false;

@@ -3,6 +3,7 @@
 #include "PreviewCanvas.h"
 #include "SubsystemWiring.h"
 
+#include "drill/DrillPageActions.h"
 #include "records/OverviewGrid.h"
 #include "records/OverviewPage.h"
 #include "records/RecordEditor.h"
@@ -62,8 +63,16 @@ void SubsystemWiring::buildPreview()
             build();
     });
 
+    // Start and "Obnovení" share F5: the preview's refresh holds it while the preview is the work area.
+    auto startKeepsF5 = [this](bool keeps) {
+        QAction* start = w_.action(QStringLiteral("Start1"));
+        QAction* own = drillActions_ ? drillActions_->action(QStringLiteral("Start1")) : nullptr;
+        if (start && own)
+            start->setShortcut(keeps ? own->shortcut() : QKeySequence());
+    };
     // "Náhled tisku": the grid gives way to the preview, editing is read-only meanwhile.
-    auto showPreview = [this, report, build] {
+    auto showPreview = [this, report, build, startKeepsF5] {
+        startKeepsF5(false);
         w_.activateL1Keyboard();
         overviewPage_->hide();
         editor_->setWriteMode(false);
@@ -74,10 +83,11 @@ void SubsystemWiring::buildPreview()
         build();
     };
     // "Zpět": back to the grid, and to write mode when that is the choice.
-    auto back = [this, report] {
+    auto back = [this, report, startKeepsF5] {
         if (!report->previewShown())
             return;
         report->setPreviewShown(false);
+        startKeepsF5(true);
         setEnabledByName(w_, "BTN_READMODE", true);
         setEnabledByName(w_, "BTN_WRITEMODE", !w_.activePair().readOnly);
         setEnabledByName(w_, "mxFlatFloatSpinEdit16", true);

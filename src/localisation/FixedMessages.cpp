@@ -13,6 +13,7 @@ const FixedMessage kMessages[] = {
     {"x_TemplateNotPcm", "The recording template is not a PCM wave file."},
     {"x_NoPackageDb", "Package database not found: "},
     {"x_MySQLNoPassword", "MySQL: no password given."},
+    {"x_PrintNotStarted", "The print job could not be started"},
 };
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <functional>
 
 // Messages that lower layers raise in fixed English (audio devices, set-up
-// packages, the MySQL link) are shown in the program language: each has a text
+// packages, the MySQL link, printing) are shown in the program language: each has a text
 // slot, and a message that starts with the English text is shown with the
 // slot's text in its place, followed by what came after (a path, for instance).
 // A message without a slot is shown as it stands.

@@ -344,7 +344,7 @@ WindowSlotList mainWindowSlotList()
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     appendPanelSlots(list);
     appendReportPanelSlots(list);
-    // Messages of the audio devices, set-up packages and the maker's MySQL link;
+    // Messages of the audio devices, set-up packages, the maker's MySQL link and printing;
     // added after the panels so that the rows before them keep their places.
     const char* const laterMessages[][2] = {
         {"x_NoMicrophone", "Není k dispozici žádné vstupní zvukové zařízení (mikrofon)."},
@@ -362,6 +362,7 @@ WindowSlotList mainWindowSlotList()
         {"x_FilterHtml", "Tabulka HTML"},
         {"x_FilterTxt", "Text v Unicode"},
         {"x_FilterTxc", "Kódovaný text"},
+        {"x_PrintNotStarted", "Tiskovou úlohu se nepodařilo spustit"},
     };
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);

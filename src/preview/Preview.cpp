@@ -289,23 +289,23 @@ void TPrintPreview::GetPrinterOptions(const QPrinter& printer)
     relayout();
 }
 
-void TPrintPreview::Print(QPrinter& printer)
+bool TPrintPreview::Print(QPrinter& printer)
 {
-    PrintPages(printer, 1, TotalPages());
+    return PrintPages(printer, 1, TotalPages());
 }
 
-void TPrintPreview::PrintPages(QPrinter& printer, int firstPage, int lastPage)
+bool TPrintPreview::PrintPages(QPrinter& printer, int firstPage, int lastPage)
 {
     firstPage = qMax(1, firstPage);
     lastPage = qMin(TotalPages(), lastPage);
     if (firstPage > lastPage || state_ != psReady)
-        return;
+        return true; // nothing to print
     emit OnBeforePrint();
     SetPrinterOptions(printer);
     printer.setDocName(PrintJobTitle);
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return false;
     const int total = lastPage - firstPage + 1;
     for (int page = firstPage; page <= lastPage; ++page) {
         if (page > firstPage)
@@ -321,6 +321,7 @@ void TPrintPreview::PrintPages(QPrinter& printer, int firstPage, int lastPage)
     }
     painter.end();
     emit OnAfterPrint();
+    return true;
 }
 
 // ---------------------------------------------------------------- page file

@@ -99,9 +99,10 @@ public:
     int CurrentPage() const { return currentPage_; }
     void setCurrentPage(int page);
 
-    // Printing (all pages); the printer is set up from the paper first.
-    void Print(QPrinter& printer);
-    void PrintPages(QPrinter& printer, int firstPage, int lastPage);
+    // Printing (all pages); the printer is set up from the paper first. False when
+    // the printer did not start the job; nothing was printed then.
+    bool Print(QPrinter& printer);
+    bool PrintPages(QPrinter& printer, int firstPage, int lastPage);
     void SetPrinterOptions(QPrinter& printer);
     void GetPrinterOptions(const QPrinter& printer);
     // Where DirectPrint and UsePrinterOptions go; not owned.

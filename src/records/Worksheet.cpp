@@ -53,7 +53,14 @@ void WorksheetBuilder::REFRESH_PREVIEW(WorksheetCanvas& canvas, const QString& s
         return;
     // Read before anything is cleared, so a failed read leaves the old pages. The
     // rows are a copy: events let through while drawing may rebuild the grid.
-    const WorksheetPageSetup page = readPageSetup(db_);
+    // The margins are the stored ones; the paper is the one the preview shows, which
+    // a loaded page file may have changed.
+    WorksheetPageSetup page = readPageSetup(db_);
+    const QSize paper = canvas.paperSize();
+    if (!paper.isEmpty()) {
+        page.PW = paper.width();
+        page.PH = paper.height();
+    }
     const WorksheetFields fields = gridFields();
     const std::vector<WorksheetRow> rows = gridRows();
     const WorksheetOptions chosen = options;

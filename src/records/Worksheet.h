@@ -20,7 +20,8 @@ public:
 
     bool running() const { return running_; }
 
-    // Ignored while a build runs; emits buildStarted(), draws, calls canvas.endDoc() and emits buildFinished().
+    // Ignored while a build runs; emits buildStarted(), draws on the canvas's paper with the stored
+    // margins, calls canvas.endDoc() and emits buildFinished().
     // Throws TSLError when the page setup or the grid's rows cannot be read; the preview is then left as it was.
     void REFRESH_PREVIEW(WorksheetCanvas& canvas, const QString& selectionName);
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 // Where a worksheet is drawn page by page. Coordinates are hundredths of a
@@ -13,6 +14,8 @@ public:
     virtual ~WorksheetCanvas() = default;
 
     virtual void clear() = 0;
+    // The paper the pages are drawn on; the worksheet is laid out for it.
+    virtual QSize paperSize() const = 0;
     virtual void setTitle(const QString& printJobTitle) = 0;
     // Opens page 1.
     virtual void beginDoc() = 0;

@@ -7,7 +7,6 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 using namespace WorksheetMetrics;
 
@@ -26,16 +25,45 @@ WorksheetWrap::WorksheetWrap()
     doc_.setDocumentMargin(0);
 }
 
-int WorksheetWrap::lineCount(const QString& text, const QFont& font, int fieldWidth)
+QString WorksheetLines::text(int first, int count) const
+{
+    QString out;
+    const int end = std::min(this->count(), first + count);
+    for (int i = std::max(0, first); i < end; ++i) {
+        const Line& line = lines_[size_t(i)];
+        if (i > first && line.startsParagraph)
+            out += QLatin1Char('\n');
+        out += line.text;
+    }
+    return out;
+}
+
+WorksheetLines WorksheetWrap::lines(const QString& text, const QFont& font, int fieldWidth)
 {
     doc_.setDefaultFont(font);
     doc_.setTextWidth(std::max(1, fieldWidth / kPerPixel + 1));
     doc_.setPlainText(text);
     doc_.documentLayout()->documentSize(); // lays the blocks out
-    int lines = 0;
-    for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next())
-        lines += b.layout() ? b.layout()->lineCount() : 1;
-    return std::max(1, lines);
+    WorksheetLines out;
+    for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+        const QString paragraph = b.text();
+        const QTextLayout* layout = b.layout();
+        const int count = layout ? layout->lineCount() : 0;
+        if (count == 0)
+            out.lines_.push_back({paragraph, true});
+        for (int i = 0; i < count; ++i) {
+            const QTextLine line = layout->lineAt(i);
+            out.lines_.push_back({paragraph.mid(line.textStart(), line.textLength()), i == 0});
+        }
+    }
+    if (out.lines_.empty())
+        out.lines_.push_back({QString(), true});
+    return out;
+}
+
+int WorksheetWrap::lineCount(const QString& text, const QFont& font, int fieldWidth)
+{
+    return lines(text, font, fieldWidth).count();
 }
 
 bool worksheetColumns(const WorksheetPageSetup& page, const WorksheetFields& fields, const WorksheetOptions& options,
@@ -64,7 +92,8 @@ bool worksheetColumns(const WorksheetPageSetup& page, const WorksheetFields& fie
     out.left[FieldA] = out.left[FieldSecond] + w[FieldSecond];
     out.right[FieldA] = out.left[FieldA] + w[FieldA] - kColumnGap;
     out.left[FieldB] = out.left[FieldA] + w[FieldA];
-    out.right[FieldB] = out.left[FieldB] + w[FieldB]; // no gap at the right end
+    // No gap at the right end; the rounded widths must not carry it past the margin.
+    out.right[FieldB] = std::min(out.left[FieldB] + w[FieldB], right);
     return true;
 }
 
@@ -95,7 +124,8 @@ int drawWorksheet(WorksheetCanvas& canvas, const WorksheetPageSetup& page, const
         return 0;
 
     const int right = page.PW - page.MaR;
-    const int pageBottom = page.PH - 2 * page.MaB;
+    // Nothing is drawn below the bottom margin; a record's room reaches down to where the next one starts.
+    const int bottom = page.PH - page.MaB;
     const bool hidden[WorksheetFieldCount] = {options.hideQuestions, options.hideAnswers, options.hideA, options.hideB};
     std::array<int, WorksheetFieldCount> points{};
     std::array<Qt::Alignment, WorksheetFieldCount> alignment{};
@@ -106,67 +136,97 @@ int drawWorksheet(WorksheetCanvas& canvas, const WorksheetPageSetup& page, const
     }
     WorksheetWrap wrap;
 
-    int pageNumber = 1;
-    int e = page.MaT;
-    int h = kRowGap;
-    bool headerDue = options.header;
-    bool breakDue = false;
-    canvas.beginDoc();
-    for (const WorksheetRow& row : rows) {
-        // The page is opened when a row needs it, so the last row leaves no blank page behind.
-        if (breakDue) {
+    // The records of every page start where those of the first page do, below the header;
+    // without one, the rule above the first record lies on the top margin, not in it.
+    const int recordsTop = page.MaT + (options.header ? kRowGap + kRowGap : options.lines ? kRuleRise : 0);
+    int pageNumber = 0;
+    int e = 0;
+    bool pageHoldsRecords = false;
+    // Pages are opened when a record needs one, so the last record leaves no blank page behind.
+    auto openPage = [&] {
+        if (pageNumber == 0)
+            canvas.beginDoc();
+        else
             canvas.newPage();
-            ++pageNumber;
-            headerDue = options.header;
-            e = page.MaT;
-            breakDue = false;
-        }
-        if (headerDue) {
-            canvas.paintText(corners(kLeftEdge, e, right, e + kHeaderHeight),
+        ++pageNumber;
+        pageHoldsRecords = false;
+        if (options.header)
+            canvas.paintText(corners(kLeftEdge, page.MaT, right, page.MaT + kHeaderHeight),
                              selectionName + QStringLiteral(" - ") + QString::number(pageNumber), headerFont(),
                              Qt::AlignLeft | Qt::AlignTop);
-            headerDue = false;
-            e += kRowGap + h;
-        }
+        e = recordsTop;
+    };
 
-        int l = 1;
-        int tallest = 0;
+    for (const WorksheetRow& row : rows) {
+        if (pageNumber == 0)
+            openPage();
+        std::array<WorksheetLines, WorksheetFieldCount> lines;
+        std::array<int, WorksheetFieldCount> pitch{}; // the height of one line of each field
+        qint64 tallest = 0;
+        int tallestLine = 0;
         for (int i = 0; i < WorksheetFieldCount; ++i) {
             const bool shown = fields[size_t(i)].width > 0;
-            const int lines =
-                wrap.lineCount(shown ? row[size_t(i)] : QString(), fields[size_t(i)].font, cols.width[size_t(i)]);
-            l = std::max(l, lines);
-            tallest = std::max(tallest, lines * points[size_t(i)]);
+            lines[size_t(i)] =
+                wrap.lines(shown ? row[size_t(i)] : QString(), fields[size_t(i)].font, cols.width[size_t(i)]);
+            pitch[size_t(i)] = points[size_t(i)] * kPerPointLine;
+            tallest = std::max(tallest, qint64(lines[size_t(i)].count()) * points[size_t(i)]);
+            tallestLine = std::max(tallestLine, pitch[size_t(i)]);
         }
-        h = tallest * kPerPointLine;
-        // Lines times height grows fast with a very long text; kept wide and capped for the canvas.
-        const qint64 block = qint64(l) * h;
-        const int bottom = int(std::min<qint64>(e + kRowGap + block, std::numeric_limits<int>::max() / 2));
+        // A record that does not fit below the records before it starts the next page; one
+        // taller than a page starts here, as long as a line of each field fits.
+        const qint64 height = kRowGap + tallest * kPerPointLine;
+        if (pageHoldsRecords && e + height > bottom &&
+            (recordsTop + height <= bottom || e + kRowGap + tallestLine > bottom))
+            openPage();
 
-        if (options.lines)
-            canvas.line(QPoint(kLeftEdge, e - kRuleRise), QPoint(right, e - kRuleRise));
-        if (options.questionBoxes)
-            canvas.rectangle(
-                corners(kLeftEdge, e + kSquareDrop, kLeftEdge + kSquareSide, e + kSquareDrop + kSquareSide));
-        if (options.answerBoxes)
-            canvas.rectangle(corners(cols.answerSquare, e + kSquareDrop, cols.answerSquare + kSquareSide,
-                                     e + kSquareDrop + kSquareSide));
-
+        // The record goes on over further pages while its lines do not fit on this one.
+        std::array<int, WorksheetFieldCount> next{};
         bool painted = false;
-        for (int i = 0; i < WorksheetFieldCount; ++i) {
-            if (fields[size_t(i)].width <= 0)
-                continue;
-            const QString text = hidden[i] ? QString() : row[size_t(i)];
-            painted |= canvas.paintText(corners(cols.left[size_t(i)], e, cols.right[size_t(i)], bottom), text,
-                                        fields[size_t(i)].font, alignment[size_t(i)]);
+        for (bool first = true;; first = false) {
+            const int room = bottom - e - kRowGap;
+            std::array<int, WorksheetFieldCount> take{};
+            int sliceTallest = 0;
+            bool more = false;
+            for (int i = 0; i < WorksheetFieldCount; ++i) {
+                const int remaining = lines[size_t(i)].count() - next[size_t(i)];
+                // At least one line a page, even one taller than the page.
+                take[size_t(i)] = pitch[size_t(i)] > 0
+                                      ? std::clamp(room / pitch[size_t(i)], std::min(1, remaining), remaining)
+                                      : remaining;
+                sliceTallest = std::max(sliceTallest, take[size_t(i)] * points[size_t(i)]);
+                more = more || take[size_t(i)] < remaining;
+            }
+            const int sliceHeight = sliceTallest * kPerPointLine;
+            const int sliceBottom = std::min(e + kRowGap + sliceHeight, bottom);
+
+            if (first && options.lines)
+                canvas.line(QPoint(kLeftEdge, e - kRuleRise), QPoint(right, e - kRuleRise));
+            if (first && options.questionBoxes)
+                canvas.rectangle(
+                    corners(kLeftEdge, e + kSquareDrop, kLeftEdge + kSquareSide, e + kSquareDrop + kSquareSide));
+            if (first && options.answerBoxes)
+                canvas.rectangle(corners(cols.answerSquare, e + kSquareDrop, cols.answerSquare + kSquareSide,
+                                         e + kSquareDrop + kSquareSide));
+            for (int i = 0; i < WorksheetFieldCount; ++i) {
+                if (fields[size_t(i)].width <= 0)
+                    continue;
+                const bool whole = first && !more;
+                const QString text = hidden[i] ? QString()
+                                     : whole   ? row[size_t(i)]
+                                               : lines[size_t(i)].text(next[size_t(i)], take[size_t(i)]);
+                painted |= canvas.paintText(corners(cols.left[size_t(i)], e, cols.right[size_t(i)], sliceBottom), text,
+                                            fields[size_t(i)].font, alignment[size_t(i)]);
+                next[size_t(i)] += take[size_t(i)];
+            }
+            // A record whose fields are all blank still takes its room on the page.
+            pageHoldsRecords = true;
+            e += kRowGap + sliceHeight;
+            if (!more)
+                break;
+            openPage();
         }
         if (painted && afterPaintedRow)
             afterPaintedRow();
-        // Tested for every row: a row whose fields are all blank still takes its room on the page.
-        if (e + block >= pageBottom)
-            breakDue = true;
-        else
-            e += kRowGap + h;
     }
     return pageNumber;
 }

@@ -47,12 +47,29 @@ constexpr int kPerPixel = 25;
 // Font size in whole points; a font given in pixels counts at 96 dpi.
 int worksheetPointSize(const QFont& font);
 
-// Lines of a text wrapped as the worksheet wraps a field of `fieldWidth`
-// (0.01 mm): a box of fieldWidth / 25 + 1 screen pixels. At least 1.
+// A field's text as the worksheet wraps it, line by line.
+class WorksheetLines {
+public:
+    int count() const { return int(lines_.size()); }
+    // `count` lines from `first`, a line break between paragraphs.
+    QString text(int first, int count) const;
+
+private:
+    friend class WorksheetWrap;
+    struct Line {
+        QString text;
+        bool startsParagraph = false;
+    };
+    std::vector<Line> lines_;
+};
+
+// Wraps texts as the worksheet wraps a field of `fieldWidth` (0.01 mm): a box
+// of fieldWidth / 25 + 1 screen pixels. A text has at least one line.
 class WorksheetWrap {
 public:
     WorksheetWrap();
     int lineCount(const QString& text, const QFont& font, int fieldWidth);
+    WorksheetLines lines(const QString& text, const QFont& font, int fieldWidth);
 
 private:
     QTextDocument doc_;
@@ -71,9 +88,12 @@ bool worksheetColumns(const WorksheetPageSetup& page, const WorksheetFields& fie
                       WorksheetColumns& out);
 
 // Draws the worksheet of `rows` onto the canvas from a cleared preview up to,
-// not including, the end of the document. afterPaintedRow runs after every row
-// that painted text. Returns the number of pages begun (0 for no rows, or when
-// no field is visible).
+// not including, the end of the document. Everything stays between the left edge,
+// the right margin and the top and bottom margins: a record that does not fit
+// below the one before starts the next page, and one taller than a page goes on
+// over as many pages as it needs. afterPaintedRow runs after every row that
+// painted text. Returns the number of pages begun (0 for no rows, or when no
+// field is visible).
 int drawWorksheet(WorksheetCanvas& canvas, const WorksheetPageSetup& page, const WorksheetFields& fields,
                   const std::vector<WorksheetRow>& rows, const WorksheetOptions& options, const QString& selectionName,
                   const std::function<void()>& afterPaintedRow = {});

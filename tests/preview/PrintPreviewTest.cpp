@@ -1,6 +1,8 @@
 #include "preview/Preview.h"
+#include "preview/PrinterTarget.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -275,6 +277,33 @@ TEST(PrintPreview, PrintsEveryPageToPdf)
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(words.contains(QStringLiteral("Strana 1")) && words.contains(QStringLiteral("Strana 3")))
         << words.toStdString();
+}
+
+// A printer that has nowhere to print is told apart before printing; a job that
+// does not start is reported.
+TEST(PrintPreview, APrintThatCannotStartIsReported)
+{
+    QTemporaryDir dir;
+    TPrintPreview preview;
+    drawPages(preview, 1);
+    struct Case {
+        const char* name;
+        QString file;
+        bool target, printed;
+    } cases[] = {
+        {"no file", QString(), false, false},
+        {"a file in a folder that is not there", dir.filePath(QStringLiteral("none/out.pdf")), true, false},
+        {"a file", dir.filePath(QStringLiteral("out.pdf")), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(c.file);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        EXPECT_EQ(printerHasTarget(printer), c.target);
+        EXPECT_EQ(preview.Print(printer), c.printed);
+        EXPECT_EQ(QFile::exists(c.file), c.printed);
+    }
 }
 
 TEST(PrintPreview, ThumbnailsFollowThePagesAndPickOne)

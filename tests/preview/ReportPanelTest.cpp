@@ -10,17 +10,63 @@
 #include "platform/KeyboardLayouts.h"
 #include "localisation/ReportPanelSlots.h"
 #include "records/OverviewPage.h"
+#include "storage/CharRef.h"
+#include "storage/SLDB.h"
 #include "widgets/NavigationBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A word of a PDF with its box in points and the size of its page.
+struct PdfWord {
+    QString text;
+    QRectF box;
+    QSizeF page;
+};
+
+std::vector<PdfWord> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000))
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression item(QStringLiteral(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PdfWord> words;
+    QSizeF page;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            page = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            continue;
+        }
+        words.push_back({m.captured(7),
+                         QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                QPointF(m.captured(5).toDouble(), m.captured(6).toDouble())),
+                         page});
+    }
+    return words;
+}
+
+// Hundredths of a millimetre in points.
+double points(int hundredthsOfMm)
+{
+    return hundredthsOfMm * 72.0 / 2540.0;
+}
 
 class ReportPanelTest : public ::testing::Test {
 protected:
@@ -47,6 +93,29 @@ protected:
         return queryOn(install.dbPath(), QStringLiteral("SELECT %1 FROM lang").arg(QLatin1String(column))).toInt();
     }
     QWidget* widget(const char* name) { return window->findChild<QWidget*>(QLatin1String(name)); }
+    // Records from Id 1 on in lesson 1 with these first-language texts (and "w<Id>" as the second
+    // language, "b<Id>" as field B), in place of the pair's own.
+    void replaceRecords(const QStringList& texts)
+    {
+        TSLDatabase db;
+        db.DBName = install.dbPath();
+        db.Open();
+        db.ExecSQL(QStringLiteral("DELETE FROM _csen"));
+        for (int i = 0; i < texts.size(); ++i)
+            db.ExecSQL(QStringLiteral("INSERT INTO _csen (Id, L1, L2, basew, Lesson, Typeq) VALUES (?, ?, ?, ?, 1, 1)"),
+                       {i + 1, UnicodeToStr(texts[i]), UnicodeToStr(QStringLiteral("w%1").arg(i + 1)),
+                        UnicodeToStr(QStringLiteral("b%1").arg(i + 1))});
+        db.Commit();
+        db.Close();
+    }
+    // Prints the preview's pages to a PDF file and gives its words.
+    std::vector<PdfWord> printedWords(const QString& pdf)
+    {
+        report->printer().setOutputFormat(QPrinter::PdfFormat);
+        report->printer().setOutputFileName(pdf);
+        report->entry("Tiskformule1")->trigger();
+        return pdfWords(pdf);
+    }
     // Two pages drawn the way the worksheet draws them.
     void drawTwoPages()
     {
@@ -331,4 +400,224 @@ TEST_F(ReportPanelTest, EveryPopupTextHasASlotOfItsOwn)
         }
     };
     walk(report->popupMenu());
+}
+
+// The worksheet printed: a tall record near the bottom of a page and one taller than
+// a page keep every line, each once, and no word reaches into a margin.
+TEST_F(ReportPanelTest, PrintedWorksheetKeepsEveryLineInsideTheMargins)
+{
+    execOn(install.dbPath(),
+           QStringLiteral("UPDATE lang SET MaL=2500, MaT=2000, MaR=2500, MaB=2000, PW=21000, PH=29700"));
+    QStringList texts, expected;
+    auto add = [&](int lines) {
+        QStringList record;
+        for (int l = 1; l <= lines; ++l)
+            record << QStringLiteral("r%1.%2").arg(texts.size() + 1).arg(l);
+        texts << record.join(QLatin1Char('\n'));
+        expected << record;
+    };
+    for (int lines : {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 13, 1, 1, 90, 1, 1})
+        add(lines);
+    replaceRecords(texts);
+    report->applyPaper(report->storedPageSetup());
+    navigate(2);
+    ASSERT_GE(report->preview().TotalPages(), 3);
+
+    QTemporaryDir dir;
+    const std::vector<PdfWord> words = printedWords(dir.filePath(QStringLiteral("sheet.pdf")));
+    ASSERT_FALSE(words.empty());
+    QStringList drawn;
+    for (const PdfWord& w : words) {
+        if (w.text.startsWith(QLatin1Char('r')))
+            drawn << w.text;
+        const QRectF area(QPointF(points(500), points(2000)),
+                          QPointF(w.page.width() - points(2500), w.page.height() - points(2000)));
+        EXPECT_TRUE(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
+            << w.text.toStdString() << " at " << w.box.top() << ".." << w.box.bottom() << " of " << w.page.height();
+    }
+    EXPECT_EQ(drawn, expected);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A page file brings its own paper; the worksheet rebuilt afterwards is laid out
+// for that paper, not for the page setup stored before.
+TEST_F(ReportPanelTest, ARebuildAfterLoadingAPageFileFitsThePreviewsPaper)
+{
+    execOn(install.dbPath(),
+           QStringLiteral("UPDATE lang SET MaL=2500, MaT=2000, MaR=2500, MaB=2000, PW=21000, PH=29700"));
+    report->applyPaper(report->storedPageSetup());
+    replaceRecords({QStringLiteral("pes"), QStringLiteral("kočka"), QStringLiteral("myš")});
+    navigate(1);
+    window->findChild<QAction*>(QStringLiteral("Sloupec11"))->trigger(); // field B, at the right edge
+    navigate(2);
+    QTemporaryDir dir;
+    const QString portrait = dir.filePath(QStringLiteral("portrait.ppv"));
+    report->fileDialog = [&](const QString&, bool) { return portrait; };
+    report->entry("Uloittiskovsoubor1")->trigger();
+
+    report->pageSetupDialog = [](PageSetupValues& v) {
+        v = PageSetupValues{.MaL = 2500, .MaT = 2000, .MaR = 2500, .MaB = 2000, .PW = 29700, .PH = 21000};
+        return true;
+    };
+    report->entry("Nastaventiskovstrnky2")->trigger();
+    ASSERT_EQ(report->preview().PaperWidth(), 29700);
+    report->entry("Nasttiskovsoubor1")->trigger();
+    ASSERT_EQ(report->preview().PaperWidth(), 21000) << "the file's paper";
+    report->entry("Obnoven1")->trigger();
+    EXPECT_EQ(report->preview().PaperWidth(), 21000);
+
+    const std::vector<PdfWord> words = printedWords(dir.filePath(QStringLiteral("rebuilt.pdf")));
+    QStringList fieldB;
+    for (const PdfWord& w : words) {
+        EXPECT_EQ(w.page, QSizeF(595, 842)) << "A4 portrait";
+        EXPECT_LE(w.box.right(), w.page.width() - points(2500) + 0.5) << w.text.toStdString();
+        if (w.text.startsWith(QLatin1Char('b')))
+            fieldB << w.text;
+    }
+    EXPECT_EQ(fieldB, (QStringList{"b1", "b2", "b3"})) << "the right column is on the paper";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Printing with no printer to print on asks for one in the print dialog, where a
+// PDF file can always be chosen; a job that cannot start says so once, and the
+// next print works.
+TEST_F(ReportPanelTest, PrintAsksForAPrinterReportsAFailureAndPrintsAgainAfterIt)
+{
+    drawTwoPages();
+    QTemporaryDir dir;
+    auto pages = [](const QString& pdf) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished(10000);
+        const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                           .match(QString::fromUtf8(info.readAllStandardOutput()));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    // Whatever printers the machine has, this one has nowhere to print.
+    auto noTarget = [this] {
+        report->printer().setOutputFileName(QString());
+        report->printer().setOutputFormat(QPrinter::PdfFormat);
+    };
+    int asked = 0;
+    QString chosen; // the file the dialog chooses; none: the dialog is cancelled
+    bool confirm = false;
+    report->printDialog = [&](QPrinter& printer) {
+        ++asked;
+        if (!chosen.isEmpty())
+            printer.setOutputFileName(chosen);
+        return !chosen.isEmpty() || confirm;
+    };
+    QAction* print = report->entry("Tiskformule1");
+
+    noTarget();
+    print->trigger();
+    EXPECT_EQ(asked, 1) << "no printer: the print dialog";
+    EXPECT_TRUE(errors.isEmpty()) << "cancelled: nothing to say";
+
+    // Without an answer given, it is the system's print dialog.
+    auto answer = std::move(report->printDialog);
+    report->printDialog = nullptr;
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            shown = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    closer.start(10);
+    print->trigger();
+    closer.stop();
+    EXPECT_EQ(shown, QStringLiteral("QPrintDialog"));
+    EXPECT_TRUE(errors.isEmpty());
+    report->printDialog = std::move(answer);
+
+    chosen = dir.filePath(QStringLiteral("chosen.pdf"));
+    print->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(pages(chosen), 2);
+    ASSERT_TRUE(QFile::remove(chosen));
+    print->trigger();
+    EXPECT_EQ(asked, 2) << "a printer to print on: no dialog";
+    EXPECT_EQ(pages(chosen), 2);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+
+    // A file that cannot be written, then a dialog confirmed without choosing anything.
+    const QString unwritable = dir.filePath(QStringLiteral("missing/folder/form.pdf"));
+    report->printer().setOutputFileName(unwritable);
+    print->trigger();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QStringLiteral("The print job could not be started: ") + unwritable);
+    noTarget();
+    chosen.clear();
+    confirm = true;
+    print->trigger();
+    EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
+
+    // The next print set up to a PDF file writes it.
+    const QString next = dir.filePath(QStringLiteral("next.pdf"));
+    report->printer().setOutputFormat(QPrinter::PdfFormat);
+    report->printer().setOutputFileName(next);
+    const int askedBefore = asked;
+    print->trigger();
+    EXPECT_EQ(pages(next), 2);
+    EXPECT_EQ(asked, askedBefore);
+    EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+QStringList ambiguities;
+
+void noteAmbiguity(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains(QLatin1String("mbiguous")))
+        ambiguities << message;
+}
+
+} // namespace
+
+// F5 is the preview's "Obnovení" while the preview is the work area, wherever the
+// focus is in the window, and Start everywhere else; never both, never neither.
+TEST_F(ReportPanelTest, F5RefreshesThePreviewAndStartsTheTestElsewhere)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QAction* start = window->action(QStringLiteral("Start1"));
+    QAction* stop = window->action(QStringLiteral("Stop1"));
+    ASSERT_EQ(start->shortcut(), QKeySequence(Qt::Key_F5));
+    QSignalSpy started(start, &QAction::triggered);
+    QSignalSpy refreshed(report->entry("Obnoven1"), &QAction::triggered);
+    auto* overview = window->findChild<OverviewPage*>();
+    const struct {
+        const char* where;
+        int entry;
+        std::function<QWidget*()> focus;
+        bool refreshes;
+    } cases[] = {
+        {"the preview", 2, [this] { return &report->preview(); }, true},
+        {"the navigation bar beside the preview", 2, [this] { return widget("NxOutlookBar1"); }, true},
+        {"the grid", 1, [overview] { return static_cast<QWidget*>(overview->view()); }, false},
+        {"the drill page", 0, [this] { return widget("NxOutlookBar1"); }, false},
+    };
+    QtMessageHandler previous = qInstallMessageHandler(noteAmbiguity);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        started.clear();
+        refreshed.clear();
+        navigate(c.entry);
+        QWidget* target = c.focus();
+        ASSERT_NE(target, nullptr);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_F5);
+        EXPECT_EQ(refreshed.count(), c.refreshes ? 1 : 0);
+        EXPECT_EQ(started.count(), c.refreshes ? 0 : 1);
+        if (stop->isEnabled())
+            stop->trigger();
+        if (!c.refreshes)
+            navigate(2); // back to the preview, so that the next case leaves it
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(ambiguities.isEmpty()) << ambiguities.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
     };
 
     void clear() override { add({Clear}); }
+    QSize paperSize() const override { return paper; }
     void setTitle(const QString& t) override
     {
         Call c{Title};
@@ -96,6 +98,7 @@ public:
     }
 
     std::vector<Call> calls;
+    QSize paper{21590, 27940};
     int page = 0;
     std::function<void()> onText;
 
@@ -187,8 +190,9 @@ TEST(WorksheetLayout, BoxesAndRulesPlaceTheColumns)
 
         const auto texts = canvas.fieldTexts();
         ASSERT_EQ(texts.size(), 8u);
+        // The first record's rule lies on the top margin.
         const int e = texts[0].rect.top();
-        EXPECT_EQ(e, kLetter.MaT);
+        EXPECT_EQ(e, kLetter.MaT + (c.lines ? 70 : 0));
         EXPECT_EQ(texts[0].rect.left(), c.textStart);
         const int answerSquare = texts[0].rect.right() + 200; // Q + W0
         EXPECT_EQ(texts[1].rect.left(), answerSquare + (c.answerBoxes ? 500 : 0));
@@ -233,11 +237,11 @@ TEST(WorksheetLayout, AThreeLineRecordTakesATallerBlockSharedByItsFields)
             EXPECT_EQ(texts[size_t(4 * row + i)].rect.top(), texts[size_t(4 * row)].rect.top()) << row;
             EXPECT_EQ(texts[size_t(4 * row + i)].rect.bottom(), texts[size_t(4 * row)].rect.bottom()) << row;
         }
-    // One line of 10 points is 500 high, three are 1500; the clip reaches 300 + lines x height.
+    // One line of 10 points is 500 high, three are 1500; the clip reaches to the next record.
     const int e0 = texts[0].rect.top(), e1 = texts[4].rect.top(), e2 = texts[8].rect.top();
     EXPECT_EQ(texts[0].rect.bottom() - e0, 300 + 500);
     EXPECT_EQ(e1, e0 + 300 + 500);
-    EXPECT_EQ(texts[4].rect.bottom() - e1, 300 + 3 * 1500);
+    EXPECT_EQ(texts[4].rect.bottom() - e1, 300 + 1500);
     EXPECT_EQ(e2, e1 + 300 + 1500);
     EXPECT_EQ(texts[8].rect.bottom() - e2, 300 + 500);
 }
@@ -268,12 +272,18 @@ TEST(WorksheetLayout, HeadersNumberThePagesAndRecordsFollowThem)
         EXPECT_EQ(h.rect, QRect(QPoint(500, kLetter.MaT), QPoint(kRight, kLetter.MaT + 500)));
         EXPECT_EQ(h.font.pixelSize(), 11);
     }
-    // Before the first record the header moves on by the starting height of 300, later by the last record's.
-    const auto texts = canvas.fieldTexts();
-    EXPECT_EQ(texts[0].rect.top(), kLetter.MaT + 300 + 300);
-    const auto second = std::find_if(texts.begin(), texts.end(), [](const auto& c) { return c.page == 2; });
-    ASSERT_NE(second, texts.end());
-    EXPECT_EQ(second->rect.top(), kLetter.MaT + 300 + 500);
+    // The first record of every page stands 600 below the top margin, whatever the record before it.
+    std::vector<WorksheetRow> r = rows(60);
+    r[25][FieldSecond] = QStringLiteral("a\ntall\nrecord"); // the last record of page 1
+    FakeCanvas tall;
+    drawWorksheet(tall, kLetter, fields(), r, WorksheetOptions{}, QStringLiteral("Slovíčka"));
+    int lastPage = 0;
+    for (const auto& t : tall.fieldTexts()) {
+        if (t.page != lastPage)
+            EXPECT_EQ(t.rect.top(), kLetter.MaT + 300 + 300) << "page " << t.page;
+        lastPage = t.page;
+    }
+    EXPECT_GE(lastPage, 3);
 }
 
 TEST(WorksheetLayout, WithoutHeaderEveryPageBeginsAtTheTopMarginWithARecord)
@@ -282,10 +292,11 @@ TEST(WorksheetLayout, WithoutHeaderEveryPageBeginsAtTheTopMarginWithARecord)
         int rows;
         std::vector<int> perPage;
     } cases[] = {
-        // Rows stand 800 apart from 2500; the row at 22500 is the last before 27940 - 2 x 2500.
-        {60, {26, 26, 8}},
+        // Rows stand 800 apart from 2570, below their rule on the margin; the row at 24170 is
+        // the last that ends above 27940 - 2500.
+        {60, {28, 28, 4}},
         // A last row that fills its page opens no blank page after it.
-        {52, {26, 26}},
+        {56, {28, 28}},
         {1, {1}},
     };
     for (const Case& c : cases) {
@@ -298,7 +309,7 @@ TEST(WorksheetLayout, WithoutHeaderEveryPageBeginsAtTheTopMarginWithARecord)
         int lastPage = 0;
         for (const auto& t : canvas.fieldTexts()) {
             if (t.page != lastPage) {
-                EXPECT_EQ(t.rect.top(), kLetter.MaT) << "page " << t.page;
+                EXPECT_EQ(t.rect.top(), kLetter.MaT + 70) << "page " << t.page;
                 EXPECT_EQ(t.text, QStringLiteral("q%1").arg(1 + std::accumulate(perPage.begin(), perPage.end(), 0)));
                 lastPage = t.page;
             }
@@ -364,6 +375,110 @@ TEST(WorksheetLayout, HiddenGridColumnsGetNoTextAndNoVisibleColumnsDrawNothing)
     EXPECT_TRUE(empty.calls.empty());
     EXPECT_EQ(drawWorksheet(empty, kLetter, fields(), rows(0), WorksheetOptions{}, QStringLiteral("Test")), 0);
     EXPECT_TRUE(empty.calls.empty());
+}
+
+// Records of given line counts; a record's first field is "r<row>.<line>" per line.
+std::vector<WorksheetRow> rowsOfLines(const std::vector<int>& lineCounts)
+{
+    std::vector<WorksheetRow> out = rows(int(lineCounts.size()));
+    for (size_t r = 0; r < lineCounts.size(); ++r) {
+        QStringList lines;
+        for (int l = 1; l <= lineCounts[r]; ++l)
+            lines << QStringLiteral("r%1.%2").arg(r + 1).arg(l);
+        out[r][FieldFirst] = lines.join(QLatin1Char('\n'));
+    }
+    return out;
+}
+
+// Where a record may draw: from the fixed left edge to the right margin, between
+// the top and bottom margins.
+bool inside(const WorksheetPageSetup& page, QPoint p)
+{
+    return p.x() >= 500 && p.x() <= page.PW - page.MaR && p.y() >= page.MaT && p.y() <= page.PH - page.MaB;
+}
+
+// A table of record heights: short ones, a tall one at the bottom of a page and
+// one taller than a whole page. Nothing may reach into a margin, every line of
+// every record is drawn once and in order, and a page ends only when the next
+// record would not fit on it.
+TEST(WorksheetLayout, RecordsOfAnyHeightStayInsideThePrintableArea)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> lineCounts;
+        int points = 10;
+    };
+    std::vector<Case> cases{
+        {"short records", std::vector<int>(70, 1)},
+        {"thirteen lines at the bottom of a page",
+         [] {
+             std::vector<int> v(25, 1);
+             v.push_back(13);
+             v.insert(v.end(), 30, 1);
+             return v;
+         }()},
+        {"taller than a page", {1, 1, 1, 1, 1, 120, 1, 1}},
+        {"two pages of 20 points in one record", {1, 40, 1}, 20},
+    };
+    const WorksheetPageSetup page{2500, 2000, 2500, 1500, 21000, 29700};
+    const int bottom = page.PH - page.MaB;
+    for (const Case& c : cases) {
+        for (bool header : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (header ? ", header" : ", no header"));
+            WorksheetFields f = fields();
+            f[FieldFirst].font = points(c.points);
+            WorksheetOptions o;
+            o.header = header;
+            FakeCanvas canvas;
+            const int pages = drawWorksheet(canvas, page, f, rowsOfLines(c.lineCounts), o, QStringLiteral("Test"));
+            ASSERT_GE(pages, 1);
+
+            for (const auto& call : canvas.calls) {
+                if (call.kind == FakeCanvas::Line) {
+                    EXPECT_TRUE(inside(page, call.from) && inside(page, call.to))
+                        << "line at " << call.from.y() << " on page " << call.page;
+                } else if (call.kind == FakeCanvas::Rect || call.kind == FakeCanvas::Text) {
+                    EXPECT_TRUE(inside(page, call.rect.topLeft()) && inside(page, call.rect.bottomRight()))
+                        << "box " << call.rect.top() << ".." << call.rect.bottom() << " on page " << call.page;
+                }
+            }
+
+            // Every line once and in order.
+            QStringList expected, drawn;
+            for (size_t r = 0; r < c.lineCounts.size(); ++r)
+                for (int l = 1; l <= c.lineCounts[r]; ++l)
+                    expected << QStringLiteral("r%1.%2").arg(r + 1).arg(l);
+            std::map<int, int> usedTo;          // page -> lowest point of its records
+            std::map<int, QString> firstOnPage; // page -> the first line drawn on it
+            for (const auto& t : canvas.fieldTexts()) {
+                if (!t.text.startsWith(QLatin1Char('r')))
+                    continue;
+                usedTo[t.page] = std::max(usedTo[t.page], t.rect.bottom());
+                const QStringList lines = t.text.split(QLatin1Char('\n'));
+                firstOnPage.emplace(t.page, lines.first());
+                drawn << lines;
+            }
+            EXPECT_EQ(drawn, expected);
+
+            // A page ends only when what opens the next one did not fit on it: a record
+            // that fits on a page starts the next one, a longer one goes on from here.
+            const int line = c.points * 50;
+            const int recordsTop = page.MaT + (header ? 600 : 70);
+            for (const auto& [onPage, first] : firstOnPage) {
+                if (onPage == 1)
+                    continue;
+                const int row = first.mid(1).section(QLatin1Char('.'), 0, 0).toInt();
+                const int height = 300 + c.lineCounts[size_t(row - 1)] * line;
+                const int usedBefore = usedTo[onPage - 1];
+                if (!first.endsWith(QLatin1String(".1")))
+                    EXPECT_GT(usedBefore + line, bottom) << "page " << onPage - 1 << " ended early";
+                else if (recordsTop + height > bottom)
+                    EXPECT_GT(usedBefore + 300 + line, bottom) << "page " << onPage - 1 << " ended early";
+                else
+                    EXPECT_GT(usedBefore + height, bottom) << "page " << onPage - 1 << " ended early";
+            }
+        }
+    }
 }
 
 // ------------------------------------------------------------------ the builder over the real grid
@@ -539,11 +654,16 @@ TEST_F(WorksheetBuilderTest, PageSetupIsStoredReadBackAndUsed)
     EXPECT_EQ(read.PH, 21000);
     EXPECT_EQ(number(QStringLiteral("SELECT PW FROM lang")), 29700);
 
+    // The stored margins on the paper of the canvas: a page file loaded into the
+    // preview may bring another paper than the stored one.
     grid->refreshsheet(0);
     FakeCanvas canvas;
+    canvas.paper = QSize(21000, 29700);
     builder->REFRESH_PREVIEW(canvas, QStringLiteral("Test"));
     ASSERT_FALSE(canvas.headers().empty());
-    EXPECT_EQ(canvas.headers()[0].rect, QRect(QPoint(500, 4000), QPoint(29700 - 3000, 4500)));
+    EXPECT_EQ(canvas.headers()[0].rect, QRect(QPoint(500, 4000), QPoint(21000 - 3000, 4500)));
+    for (const auto& rule : canvas.of(FakeCanvas::Line))
+        EXPECT_EQ(rule.to.x(), 21000 - 3000);
 
     // Without a settings row the dialog's starting values stand.
     db.ExecSQL(QStringLiteral("DELETE FROM lang"));
