@@ -1,5 +1,7 @@
 #include "WidgetMap.h"
 
+#include "widgets/NavigationBar.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -145,6 +147,14 @@ QString WidgetMap::snapshot()
                        .arg(oneLine(title), oneLine(textOf(w)));
             if (auto* view = qobject_cast<QAbstractItemView*>(w))
                 describeView(out, view, title);
+            if (auto* bar = qobject_cast<TNavigationBar*>(w)) {
+                for (int i = 0; i < bar->count(); ++i)
+                    out += QStringLiteral("item\t%1#%2\t%3\t1\t%4\t%5\n")
+                               .arg(bar->objectName())
+                               .arg(i)
+                               .arg(rect(bar->mapToGlobal(bar->itemRect(i).topLeft()), bar->itemRect(i).size()),
+                                    oneLine(title), oneLine(bar->itemText(i)));
+            }
         }
     }
     return out;
