@@ -9,6 +9,7 @@
 #include "platform/KeyboardLayouts.h"
 #include "records/PairTextDelegate.h"
 #include "storage/SLDB.h"
+#include "widgets/GradientPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,6 +129,33 @@ TEST_F(ProgramLook, TheWindowKeepsItsPlaceAndPanelWidthsAcrossStarts)
     EXPECT_NEAR(window->panel(QStringLiteral("XVyber"))->width(), width, 25);
     QSettings(QSettings::UserScope, QStringLiteral("Tesmoli"), QStringLiteral("Window")).clear();
     QStandardPaths::setTestModeEnabled(false);
+}
+
+// A dark desktop palette reaches the window; the question and answer panels keep
+// the colours the learner chose.
+TEST(ProgramPalette, TheWindowFollowsTheDesktopPaletteAndThePanelsKeepTheLearnersColours)
+{
+    TempInstall install;
+    FixedInstallSettings settings{QStringLiteral("/opt/tesmoli")};
+    FakeKeyboardLayouts keyboards;
+    QStringList errors;
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x1c));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+    {
+        auto window = openMainWindow(install.dbPath(), settings, keyboards, errors);
+        EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0x20, 0x20, 0x24));
+        auto* question = window->findChild<TGradientPanel*>(QStringLiteral("fquestionP"));
+        ASSERT_NE(question, nullptr);
+        // The shipped settings: a gradient from white to light blue.
+        EXPECT_EQ(question->gradientStart(), QColor(Qt::white));
+        EXPECT_EQ(question->gradientEnd(), QColor(0xA6, 0xCA, 0xF0));
+    }
+    QApplication::setPalette(before);
 }
 
 // Every character of a language's texts has a glyph in the font the window then uses.
