@@ -109,6 +109,7 @@ void TMetafileList::clear()
     loadedBytes_.clear();
     offsets_.clear();
     stream_.reset(); // a temporary file is deleted with its object
+    emit pagesReplaced();
     emit listChanged();
 }
 
@@ -155,5 +156,6 @@ void TMetafileList::assign(const QVector<quint32>& offsets, QIODevice& in, qint6
         stream_->write(chunk);
     }
     offsets_ = offsets;
+    emit pagesReplaced();
     emit listChanged();
 }

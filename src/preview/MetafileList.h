@@ -39,6 +39,8 @@ public:
 
 signals:
     void listChanged();
+    // The pages were emptied or replaced by a loaded file: nothing drawn of them holds.
+    void pagesReplaced();
     void pageChanged(int index);
 
 private:

@@ -198,6 +198,8 @@ private:
     int wheelAccumulator_ = 0;
 };
 
+class ThumbnailCanvas;
+
 // Small pictures of all pages of the linked preview; a click shows that page.
 class TThumbnailPreview : public QScrollArea {
     Q_OBJECT
@@ -228,7 +230,7 @@ private:
     QSize thumbSize() const;
 
     QPointer<TPrintPreview> preview_;
-    QWidget* canvas_ = nullptr;
+    ThumbnailCanvas* canvas_ = nullptr;
     Qt::Orientation orientation_ = Qt::Vertical;
     int zoom_ = 10;
 };

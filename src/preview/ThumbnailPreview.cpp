@@ -1,37 +1,47 @@
 #include "Preview.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 class ThumbnailCanvas : public QWidget {
 public:
     explicit ThumbnailCanvas(TThumbnailPreview& owner) : owner_(owner) {}
 
+    // Drawn thumbnails are kept until their page changes, the pages are replaced
+    // or the thumbnails change size: a repaint while a worksheet grows draws the
+    // new page only, not every page before it.
+    void forget(int page) { drawn_.remove(page); }
+    void forgetAll() { drawn_.clear(); }
+
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         TPrintPreview* preview = owner_.PrintPreview();
         if (!preview)
             return;
         QPainter p(this);
         const TPaperPreviewOptions& o = owner_.PaperView;
+        const int label = fontMetrics().height() + 2;
         for (int page = 1; page <= preview->TotalPages(); ++page) {
             const QRect r = owner_.thumbnailRect(page);
+            const QRect whole = r.adjusted(-3 - o.BorderWidth, -3 - o.BorderWidth, 3 + o.ShadowWidth,
+                                           3 + o.ShadowWidth + label);
+            if (!whole.intersects(event->rect()))
+                continue;
             if (page == preview->CurrentPage())
                 p.fillRect(r.adjusted(-3, -3, 3 + o.ShadowWidth, 3 + o.ShadowWidth), owner_.MarkerColor);
             p.fillRect(r.translated(o.ShadowWidth, o.ShadowWidth), o.ShadowColor);
             p.fillRect(r.adjusted(-o.BorderWidth, -o.BorderWidth, o.BorderWidth, o.BorderWidth), o.BorderColor);
-            p.fillRect(r, o.PaperColor);
-            p.save();
-            p.setClipRect(r);
-            playMetafile(p, r, preview->Pages().metafile(page - 1));
-            p.restore();
+            p.drawPixmap(r.topLeft(), thumbnail(*preview, page, r.size()));
             p.setPen(palette().color(QPalette::WindowText));
-            const QRect label(r.left(), r.bottom() + 2 + o.ShadowWidth, r.width(), fontMetrics().height());
-            p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, QString::number(page));
+            const QRect number(r.left(), r.bottom() + 2 + o.ShadowWidth, r.width(), fontMetrics().height());
+            p.drawText(number, Qt::AlignHCenter | Qt::AlignTop, QString::number(page));
         }
     }
+
     void mousePressEvent(QMouseEvent* e) override
     {
         const int page = owner_.pageAt(e->position().toPoint());
@@ -42,7 +52,30 @@ protected:
     }
 
 private:
+    const QPixmap& thumbnail(TPrintPreview& preview, int page, QSize size)
+    {
+        if (size != drawnSize_) {
+            drawn_.clear();
+            drawnSize_ = size;
+        }
+        auto it = drawn_.find(page);
+        if (it == drawn_.end()) {
+            const qreal ratio = devicePixelRatioF();
+            QPixmap pixmap(size * ratio);
+            pixmap.setDevicePixelRatio(ratio);
+            pixmap.fill(owner_.PaperView.PaperColor);
+            QPainter p(&pixmap);
+            p.setClipRect(QRect(QPoint(0, 0), size));
+            playMetafile(p, QRectF(QPointF(0, 0), QSizeF(size)), preview.Pages().metafile(page - 1));
+            p.end();
+            it = drawn_.insert(page, pixmap);
+        }
+        return *it;
+    }
+
     TThumbnailPreview& owner_;
+    QHash<int, QPixmap> drawn_;
+    QSize drawnSize_;
 };
 
 TThumbnailPreview::TThumbnailPreview(QWidget* parent) : QScrollArea(parent)
@@ -55,12 +88,17 @@ TThumbnailPreview::TThumbnailPreview(QWidget* parent) : QScrollArea(parent)
 
 void TThumbnailPreview::setPrintPreview(TPrintPreview* preview)
 {
-    if (preview_)
+    if (preview_) {
         disconnect(preview_, nullptr, this, nullptr);
+        disconnect(&preview_->Pages(), nullptr, this, nullptr);
+    }
     preview_ = preview;
+    canvas_->forgetAll();
     if (preview) {
         connect(preview, &TPrintPreview::OnChange, this, &TThumbnailPreview::relayout);
         connect(preview, &TPrintPreview::currentPageChanged, canvas_, qOverload<>(&QWidget::update));
+        connect(&preview->Pages(), &TMetafileList::pagesReplaced, this, [this] { canvas_->forgetAll(); });
+        connect(&preview->Pages(), &TMetafileList::pageChanged, this, [this](int index) { canvas_->forget(index + 1); });
     }
     relayout();
 }

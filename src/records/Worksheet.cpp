@@ -4,6 +4,7 @@
 #include "storage/SLError.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -70,7 +71,16 @@ void WorksheetBuilder::REFRESH_PREVIEW(WorksheetCanvas& canvas, const QString& s
     try {
         canvas.clear();
         canvas.setTitle(QStringLiteral("Tesmoli - ") + selectionName);
-        drawWorksheet(canvas, page, fields, rows, chosen, selectionName, [] { QCoreApplication::processEvents(); });
+        // The window keeps answering while the sheet is drawn, a few dozen times a
+        // second rather than after every row: each pass repaints the preview.
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        drawWorksheet(canvas, page, fields, rows, chosen, selectionName, [&sinceEvents] {
+            if (sinceEvents.elapsed() >= 40) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
+        });
         canvas.endDoc();
     } catch (...) {
         running_ = false;
