@@ -71,12 +71,12 @@ void WorksheetBuilder::REFRESH_PREVIEW(WorksheetCanvas& canvas, const QString& s
     try {
         canvas.clear();
         canvas.setTitle(QStringLiteral("Tesmoli - ") + selectionName);
-        // The window keeps answering while the sheet is drawn, a few dozen times a
-        // second rather than after every row: each pass repaints the preview.
+        // The window keeps answering while the sheet is drawn: after the first row,
+        // then a few dozen times a second rather than after every row, as each pass
+        // repaints the preview.
         QElapsedTimer sinceEvents;
-        sinceEvents.start();
         drawWorksheet(canvas, page, fields, rows, chosen, selectionName, [&sinceEvents] {
-            if (sinceEvents.elapsed() >= 40) {
+            if (!sinceEvents.isValid() || sinceEvents.elapsed() >= 40) {
                 QCoreApplication::processEvents();
                 sinceEvents.restart();
             }
