@@ -125,7 +125,14 @@ OverviewPage::OverviewPage(OverviewGrid& grid, RecordEditor& editor, QWidget* pa
         h->setSortIndicator(c, order);
         grid_.model()->sort(c, order);
     });
-    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& i) { grid_.selectRow(i.row()); });
+    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        // A press on a marker's check box leaves the highlight where it was, and the
+        // tick belongs to that marker alone: only a click on the highlighted row's
+        // other cells makes it current again (after the drill moved the current record).
+        const bool markerCell = i.column() == ColMarker && (i.flags() & Qt::ItemIsUserCheckable);
+        if (!markerCell && view_->selectionModel()->isRowSelected(i.row(), {}))
+            grid_.selectRow(i.row());
+    });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 if (previous.isValid())
