@@ -4,11 +4,13 @@
 #include "records/OverviewPage.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 class OverviewPageTest : public RecordsFixture {
 protected:
@@ -46,6 +48,17 @@ protected:
         const QRect box = view()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view());
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, box.center());
     }
+    void clickHeader(int column)
+    {
+        QHeaderView* h = view()->horizontalHeader();
+        const QPoint p(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+    }
+    std::pair<int, Qt::SortOrder> indicator() const
+    {
+        const QHeaderView* h = view()->horizontalHeader();
+        return {h->sortIndicatorSection(), h->sortIndicatorOrder()};
+    }
     int highlightedRow() const
     {
         const QModelIndexList rows = view()->selectionModel()->selectedRows();
@@ -82,4 +95,45 @@ TEST_F(OverviewPageTest, AMarkerTickChangesOnlyItsRowAndLeavesEditorAndHighlight
     QTest::keyClick(line(1), Qt::Key_Return);
     for (int id = 1; id <= 8; ++id)
         EXPECT_EQ(stored(id, "L1"), "l1-" + QByteArray::number(id) + (id == 3 ? "+" : "")) << id;
+}
+
+TEST_F(OverviewPageTest, HeaderClicksAlternateTheOrderAndTheIndicatorShowsIt)
+{
+    openPage();
+    const char* const words[] = {"dub", "buk", "akát", "habr", "cedr", "javor", "bříza", "lípa"};
+    for (int id = 1; id <= 8; ++id)
+        setColumn(id, QStringLiteral("L1"), UnicodeToStr(QString::fromUtf8(words[id - 1])));
+    grid->model()->setCollationLocale(QLocale(QLocale::Czech));
+    grid->refreshsheet(0);
+    const QList<int> idOrder{1, 2, 3, 4, 5, 6, 7, 8};
+    const QList<int> reverseIdOrder{8, 7, 6, 5, 4, 3, 2, 1};
+    const QList<int> alphabetical{3, 7, 2, 5, 1, 4, 6, 8}; // "bříza" before "buk"
+    QList<int> reverseAlphabetical = alphabetical;
+    std::reverse(reverseAlphabetical.begin(), reverseAlphabetical.end());
+    // Rows in ID order before any click.
+    EXPECT_EQ(indicator(), std::make_pair(int(ColId), Qt::AscendingOrder));
+
+    const struct {
+        int column;
+        Qt::SortOrder order;
+        QList<int> ids;
+    } clicks[] = {
+        // The same column three times, then another column twice.
+        {ColFirst, Qt::AscendingOrder, alphabetical}, {ColFirst, Qt::DescendingOrder, reverseAlphabetical},
+        {ColFirst, Qt::AscendingOrder, alphabetical}, {ColId, Qt::AscendingOrder, idOrder},
+        {ColId, Qt::DescendingOrder, reverseIdOrder},
+    };
+    int n = 0;
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(++n);
+        clickHeader(c.column);
+        EXPECT_EQ(gridIds(), c.ids);
+        EXPECT_EQ(indicator(), std::make_pair(c.column, c.order));
+    }
+
+    // A rebuild brings the rows back in ID order, and the indicator with them.
+    clickHeader(ColFirst);
+    grid->refreshsheet(0);
+    EXPECT_EQ(gridIds(), idOrder);
+    EXPECT_EQ(indicator(), std::make_pair(int(ColId), Qt::AscendingOrder));
 }
