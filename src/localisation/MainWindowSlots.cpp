@@ -341,8 +341,9 @@ WindowSlotList mainWindowSlotList()
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     appendPanelSlots(list);
     appendReportPanelSlots(list);
-    // Messages of the audio devices, set-up packages and the maker's MySQL link;
-    // added after the panels so that the rows before them keep their places.
+    // Messages of the audio devices, set-up packages, the maker's MySQL link and the
+    // clips of deleted records; added after the panels so that the rows before them
+    // keep their places.
     const char* const laterMessages[][2] = {
         {"x_NoMicrophone", "Není k dispozici žádné vstupní zvukové zařízení (mikrofon)."},
         {"x_InputNotOpened", "Vstupní zvukové zařízení nelze otevřít."},
@@ -353,6 +354,8 @@ WindowSlotList mainWindowSlotList()
         {"x_NoPackageDb", "Databáze balíčku nebyla nalezena: "},
         {"x_MySQLPassword", "Heslo uživatele %1:"},
         {"x_MySQLNoPassword", "MySQL: heslo nebylo zadáno."},
+        {"x_ClipsNotMoved",
+         "Tyto zvukové záznamy se nepodařilo přesunout do složky \"deleted\", zůstaly na svém místě:"},
     };
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
