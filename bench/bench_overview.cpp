@@ -112,6 +112,21 @@ void SortByTextColumn(benchmark::State& state)
 }
 BENCHMARK(SortByTextColumn)->Unit(benchmark::kMillisecond);
 
+// The column sorted a moment ago, clicked again: its order turns round without a
+// key being made again, since the keys of a rebuild are made once.
+void SortByTextColumnAgain(benchmark::State& state)
+{
+    Overview& o = Overview::instance();
+    o.grid->refreshsheet(0);
+    o.grid->model()->sort(ColSecond, Qt::AscendingOrder);
+    Qt::SortOrder order = Qt::DescendingOrder;
+    for (auto _ : state) {
+        o.grid->model()->sort(ColSecond, order);
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+}
+BENCHMARK(SortByTextColumnAgain)->Unit(benchmark::kMillisecond);
+
 // From a fresh rebuild, like the sort: the export reads the remaining rows first.
 void ExportAllRowsToTxt(benchmark::State& state)
 {

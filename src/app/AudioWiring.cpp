@@ -4,8 +4,10 @@
 
 #include "audio/AudioCommands.h"
 #include "audio/AudioPanel.h"
+#include "core/PairDeletionNotice.h"
 #include "platform/AudioDeviceQt.h"
 #include "records/OverviewGrid.h"
+#include "records/RecordEditor.h"
 #include "widgets/FlipPanel.h"
 
 #include <QAction>
@@ -50,6 +52,10 @@ void SubsystemWiring::buildAudio()
         QMessageBox::warning(window, QStringLiteral("Tesmoli"), m);
     });
     connect(audio_, &AudioCommands::errorOccurred, &w_, &TForm1::reportError);
+    // Deleted records and pairs leave no clips for a successor with the same ID or prefixes.
+    connect(editor_, &RecordEditor::recordDeleted, audio_, &AudioCommands::setAsideClipsOfRecord);
+    connect(&PairDeletionNotice::instance(), &PairDeletionNotice::pairDeleted, audio_,
+            &AudioCommands::setAsideClipsOfPair);
 
     // The clips' panel is the "Audio" page of the settings notebook; the "Audio" side
     // panel holds the source and the drive.

@@ -1,5 +1,6 @@
 // Overview grid, record editor and counter reset in the main window.
 #include "Lang.h"
+#include "LanguageLook.h"
 #include "SubsystemWiring.h"
 
 #include "drill/Statistics.h"
@@ -11,6 +12,7 @@
 #include "records/ResetPassword.h"
 
 #include <QAction>
+#include <QLocale>
 #include <QSettings>
 
 namespace {
@@ -81,6 +83,10 @@ void SubsystemWiring::buildRecords()
         guarded([this] { grid_->refreshsheet(0); });
     });
     connect(&w_, &TForm1::drillPanelShown, this, [this] { grid_->setOverviewShown(false); });
+    // Text columns sort in the alphabet of the program language.
+    connect(&w_, &TForm1::languageApplied, this, [this](int number) {
+        grid_->model()->setCollationLocale(QLocale(QLatin1String(languageLookOf(number).qtLocale)));
+    });
 
     // "Nulování počitadel" first brings the "Zápis" panel forward.
     if (QAction* a = w_.action(QStringLiteral("Nulovnpotadel1")))

@@ -1,5 +1,6 @@
 #include "AudioCommands.h"
 
+#include "ClipSetAside.h"
 #include "PcmConvert.h"
 #include "Scramble.h"
 #include "core/RunState.h"
@@ -400,4 +401,22 @@ void AudioCommands::setDrive(const QString& letter)
     store_.setDrive(letter.left(1));
     settings_.setCdq(letter.left(1));
     emit stateChanged();
+}
+
+void AudioCommands::setAsideClipsOfRecord(int recordId)
+{
+    syncPair();
+    reportNotSetAside(ClipSetAside::record(store_, recordId));
+}
+
+void AudioCommands::setAsideClipsOfPair(const QString& table)
+{
+    reportNotSetAside(ClipSetAside::pair(store_, table));
+}
+
+void AudioCommands::reportNotSetAside(const QStringList& failures)
+{
+    if (!failures.isEmpty())
+        emit errorOccurred(text(QStringLiteral("x_ClipsNotMoved")) + QLatin1Char('\n') +
+                           failures.join(QLatin1Char('\n')));
 }

@@ -83,6 +83,11 @@ public slots:
     void setAudioSource(AudioSource source);
     void setDrive(const QString& letter);
 
+    // A deleted record's or pair's clips go into the folder "deleted" beside them;
+    // a clip that cannot be moved stays where it was and is reported.
+    void setAsideClipsOfRecord(int recordId);
+    void setAsideClipsOfPair(const QString& table);
+
 signals:
     void stateChanged();
     // A failure the window shows in its error box.
@@ -91,6 +96,7 @@ signals:
 private:
     void playClip(int slot, int mode, int id, Direction direction);
     void syncPair();
+    void reportNotSetAside(const QStringList& failures);
     QString text(const QString& label) const { return text_ ? text_(label) : label; }
 
     Settings& settings_;

@@ -346,6 +346,9 @@ WindowSlotList mainWindowSlotList()
     appendReportPanelSlots(list);
     // Messages of the audio devices, set-up packages, the maker's MySQL link and printing;
     // added after the panels so that the rows before them keep their places.
+    // Messages of the audio devices, set-up packages, the maker's MySQL link and the
+    // clips of deleted records; added after the panels so that the rows before them
+    // keep their places.
     const char* const laterMessages[][2] = {
         {"x_NoMicrophone", "Není k dispozici žádné vstupní zvukové zařízení (mikrofon)."},
         {"x_InputNotOpened", "Vstupní zvukové zařízení nelze otevřít."},
@@ -363,6 +366,8 @@ WindowSlotList mainWindowSlotList()
         {"x_FilterTxt", "Text v Unicode"},
         {"x_FilterTxc", "Kódovaný text"},
         {"x_PrintNotStarted", "Tiskovou úlohu se nepodařilo spustit"},
+        {"x_ClipsNotMoved",
+         "Tyto zvukové záznamy se nepodařilo přesunout do složky \"deleted\", zůstaly na svém místě:"},
     };
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);

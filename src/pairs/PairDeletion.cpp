@@ -1,5 +1,6 @@
 #include "PairDeletion.h"
 
+#include "core/PairDeletionNotice.h"
 #include "storage/CharRef.h"
 #include "storage/Identifier.h"
 #include "storage/SLDB.h"
@@ -65,6 +66,7 @@ Outcome deletePair(TSLDatabase& db, const PairListItem& item, bool forceWithReco
             db.Rollback();
         throw;
     }
+    PairDeletionNotice::send(item.table);
     return Outcome::Deleted;
 }
 

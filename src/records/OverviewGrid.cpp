@@ -30,7 +30,7 @@ OverviewGrid::OverviewGrid(TSLDatabase& db, Settings& settings, RunState& run, c
             emit model_.dataChanged(model_.index(row, ColMarker), model_.index(row, ColMarker));
             return;
         }
-        // The edited row's own record, which clicking its cell made current.
+        // The ticked row's own record, whichever row is current.
         writeMarker(id, value);
     });
     connect(&model_, &OverviewModel::fetchFailed, this, [this](const QString& message) { dialogs_.warning(message); });

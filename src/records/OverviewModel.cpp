@@ -1,6 +1,7 @@
 #include "OverviewModel.h"
 #include "PairTextDelegate.h"
 
+#include "CollationRanks.h"
 #include "ProofReading.h"
 #include "storage/SLError.h"
 
@@ -30,6 +31,11 @@ void OverviewModel::reset(OverviewData data, Direction direction)
     beginResetModel();
     data_ = std::move(data);
     direction_ = direction;
+    for (std::vector<quint32>& ranks : ranks_)
+        ranks.clear();
+    // The rows come in ID order.
+    sortColumn_ = ColId;
+    sortOrder_ = Qt::AscendingOrder;
     endResetModel();
 }
 
@@ -286,6 +292,8 @@ void OverviewModel::sort(int column, Qt::SortOrder order)
         });
     }
     permuteRows(byKey);
+    sortColumn_ = column;
+    sortOrder_ = order;
 
     // Keep the selection on the same records.
     if (!before.isEmpty()) {
@@ -300,35 +308,6 @@ void OverviewModel::sort(int column, Qt::SortOrder order)
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
-
-namespace {
-
-// One row's place in a text sort: four code units of its key from the current
-// depth, and how much of the key those four hold.
-struct SortEntry {
-    quint64 chunk;
-    quint32 held; // units of the key at this depth and later, at most kChunk + 1 (more follow)
-    quint32 row;
-};
-constexpr size_t kChunk = 4;
-
-// Reads each entry's chunk at `depth`. Missing units count as 0, below any unit, so a
-// key sorts before its extensions; `held` tells a 0 that ends a key from a stored one.
-void fillChunks(SortEntry* first, SortEntry* last, size_t depth, const std::vector<char16_t>& keys,
-                const std::vector<std::pair<size_t, quint32>>& spans)
-{
-    for (SortEntry* e = first; e != last; ++e) {
-        const auto [begin, length] = spans[e->row];
-        const size_t left = length > depth ? length - depth : 0;
-        quint64 chunk = 0;
-        for (size_t k = 0; k < kChunk; ++k)
-            chunk = (chunk << 16) | (k < left ? keys[begin + depth + k] : 0u);
-        e->chunk = chunk;
-        e->held = quint32(std::min(left, kChunk + 1));
-    }
-}
-
-} // namespace
 
 void OverviewModel::permuteRows(std::vector<quint32>& order)
 {
@@ -353,68 +332,67 @@ void OverviewModel::permuteRows(std::vector<quint32>& order)
     }
 }
 
-std::vector<quint32> OverviewModel::textOrder(int field, bool descending) const
+const std::vector<quint32>& OverviewModel::collationRanksOf(int field)
 {
-    // Comparing case-folded keys code unit by code unit orders exactly as a
-    // case-insensitive compare. The keys live in one buffer, and the rows are
-    // ordered four units at a time on numbers held in the entries: only rows whose
-    // keys agree so far read their next four units, so keys sharing long
-    // beginnings cost no more than short ones.
+    std::vector<quint32>& bySlot = ranks_[size_t(field)];
+    const size_t slotsRead = data_.texts ? data_.texts->slotCount : 0;
+    // Made once per rebuild and field; rows read since then need new ones.
+    if (bySlot.size() != slotsRead) {
+        const std::vector<quint32> byRow = collationRanks(
+            collator_, data_.rows.size(), [this, field](size_t r) { return data_.rows[r].shownText(field); });
+        bySlot.assign(slotsRead, 0);
+        for (size_t r = 0; r < data_.rows.size(); ++r)
+            bySlot[size_t(data_.rows[r].slot())] = byRow[r];
+    }
+    return bySlot;
+}
+
+std::vector<quint32> OverviewModel::textOrder(int field, bool descending)
+{
     const size_t n = data_.rows.size();
     if (n == 0)
         return {};
-    std::vector<char16_t> keys;
-    keys.reserve(n * 32);
-    std::vector<std::pair<size_t, quint32>> spans(n);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t begin = keys.size();
-        data_.rows[i].appendFoldedText(field, keys);
-        spans[i] = {begin, quint32(keys.size() - begin)};
-    }
-    std::vector<SortEntry> entries(n);
-    for (size_t i = 0; i < n; ++i)
-        entries[i].row = quint32(i);
-
-    // Ties keep the rows' present order in both directions, as a stable sort would.
-    auto before = [descending](const SortEntry& a, const SortEntry& b) {
-        if (a.chunk != b.chunk)
-            return descending ? a.chunk > b.chunk : a.chunk < b.chunk;
-        if (a.held != b.held)
-            return descending ? a.held > b.held : a.held < b.held;
-        return a.row < b.row;
+    const std::vector<quint32>& ranks = collationRanksOf(field);
+    // A counting sort on the ranks: rows of one rank keep their present order in
+    // both directions, as a stable sort would.
+    quint32 top = 0;
+    for (const OverviewRow& row : data_.rows)
+        top = std::max(top, ranks[size_t(row.slot())]);
+    auto keyOf = [&](size_t r) {
+        const quint32 rank = ranks[size_t(data_.rows[r].slot())];
+        return descending ? top - rank : rank;
     };
-    struct Range {
-        size_t first, last, depth;
-    };
-    // Each range is in row order when it is taken, which is already its order
-    // when all its chunks agree.
-    std::vector<Range> work{{0, n, 0}};
-    while (!work.empty()) {
-        const Range r = work.back();
-        work.pop_back();
-        SortEntry* first = entries.data() + r.first;
-        SortEntry* last = entries.data() + r.last;
-        fillChunks(first, last, r.depth, keys, spans);
-        const bool same = std::all_of(first + 1, last, [first](const SortEntry& e) {
-            return e.chunk == first->chunk && e.held == first->held;
-        });
-        // A merge sort: the introsort fell back to heap sort on runs of numbered texts.
-        if (!same)
-            std::stable_sort(first, last, before);
-        // Keys that agree on these four units and go on are ordered by the next four.
-        for (SortEntry* g = first; g != last;) {
-            SortEntry* end = g + 1;
-            while (end != last && end->chunk == g->chunk && end->held == g->held)
-                ++end;
-            if (end - g > 1 && g->held > kChunk)
-                work.push_back({size_t(g - entries.data()), size_t(end - entries.data()), r.depth + kChunk});
-            g = end;
-        }
-    }
+    std::vector<quint32> start(size_t(top) + 2, 0);
+    for (size_t r = 0; r < n; ++r)
+        ++start[size_t(keyOf(r)) + 1];
+    for (size_t k = 0; k + 1 < start.size(); ++k)
+        start[k + 1] += start[k];
     std::vector<quint32> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = entries[i].row;
+    for (size_t r = 0; r < n; ++r)
+        order[start[size_t(keyOf(r))]++] = quint32(r);
     return order;
+}
+
+QCollator OverviewModel::collatorFor(const QLocale& locale)
+{
+    QCollator collator(locale);
+    // Capitals sort with their small letters; the rows' present order decides between them.
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+void OverviewModel::setCollationLocale(const QLocale& locale)
+{
+    if (collator_.locale() == locale)
+        return;
+    collator_ = collatorFor(locale);
+    for (std::vector<quint32>& ranks : ranks_)
+        ranks.clear();
+}
+
+Qt::SortOrder OverviewModel::nextSortOrder(int column) const
+{
+    return column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
 }
 
 void OverviewModel::setHeaderText(int column, const QString& text)
@@ -456,6 +434,8 @@ void OverviewModel::setRowTexts(int r, const QString& first, const QString& seco
     row.setText(textOfColumn(ColSecond), second);
     row.setText(TextBaseq, a);
     row.setText(TextBasew, b);
+    for (int field : {int(textOfColumn(ColFirst)), int(textOfColumn(ColSecond)), int(TextBaseq), int(TextBasew)})
+        ranks_[size_t(field)].clear();
     emit dataChanged(index(r, 0), index(r, OverviewColumnCount - 1));
 }
 

@@ -3,6 +3,7 @@
 #include "OverviewQuery.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QFont>
 #include <algorithm>
 #include <array>
@@ -49,8 +50,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    // Loads every row first, so the order covers the whole selection.
+    // Loads every row first, so the order covers the whole selection. Text columns
+    // follow the alphabet of the collation locale, the others their numbers.
     void sort(int column, Qt::SortOrder order) override;
+    // The order the rows are in: the ID column ascending after a rebuild.
+    int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    // A column's first sort is ascending; sorting it again turns the order round.
+    Qt::SortOrder nextSortOrder(int column) const;
+    void setCollationLocale(const QLocale& locale);
+    QLocale collationLocale() const { return collator_.locale(); }
 
     // Rows are read a page at a time as the view scrolls to the end.
     bool canFetchMore(const QModelIndex& parent = {}) const override;
@@ -106,7 +115,10 @@ signals:
 
 private:
     // Row positions in the order of a text field, ties in their present order.
-    std::vector<quint32> textOrder(int field, bool descending) const;
+    std::vector<quint32> textOrder(int field, bool descending);
+    // Each row's collation rank in a text field, by row slot.
+    const std::vector<quint32>& collationRanksOf(int field);
+    static QCollator collatorFor(const QLocale& locale);
     // Puts the row at order[i] in place i; order is used up.
     void permuteRows(std::vector<quint32>& order);
     // Appends the next rows (wanted < 0: all); false with the message on a database error.
@@ -116,6 +128,12 @@ private:
     int pageRows_ = OverviewQuery::kPageRows;
     Direction direction_ = Direction::LP;
     bool proofReading_ = false;
+    int sortColumn_ = ColId;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    // English until the program language is known.
+    QCollator collator_ = collatorFor(QLocale(QLocale::English));
+    // Collation ranks per text field, made by the first sort on it after a rebuild.
+    std::array<std::vector<quint32>, RecordTextCount> ranks_;
     std::array<QString, OverviewColumnCount> headers_;
     std::array<QFont, OverviewColumnCount> fonts_ = initialFonts();
     std::array<Qt::Alignment, OverviewColumnCount> alignments_ = initialAlignments();

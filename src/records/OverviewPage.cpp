@@ -122,15 +122,22 @@ OverviewPage::OverviewPage(OverviewGrid& grid, RecordEditor& editor, QWidget* pa
     });
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int c, int, int w) { grid_.noteColumnWidth(c, w); });
+    // The header has turned its own indicator round before it reports the click;
+    // the model's order decides, and the indicator shows it.
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-        QHeaderView* h = view_->horizontalHeader();
-        const Qt::SortOrder order = h->sortIndicatorSection() == c && h->sortIndicatorOrder() == Qt::AscendingOrder
-                                        ? Qt::DescendingOrder
-                                        : Qt::AscendingOrder;
-        h->setSortIndicator(c, order);
-        grid_.model()->sort(c, order);
+        OverviewModel* model = grid_.model();
+        model->sort(c, model->nextSortOrder(c));
+        showSortOrder();
     });
-    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& i) { grid_.selectRow(i.row()); });
+    connect(grid_.model(), &QAbstractItemModel::modelReset, this, &OverviewPage::showSortOrder);
+    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        // A press on a marker's check box leaves the highlight where it was, and the
+        // tick belongs to that marker alone: only a click on the highlighted row's
+        // other cells makes it current again (after the drill moved the current record).
+        const bool markerCell = i.column() == ColMarker && (i.flags() & Qt::ItemIsUserCheckable);
+        if (!markerCell && view_->selectionModel()->isRowSelected(i.row(), {}))
+            grid_.selectRow(i.row());
+    });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 if (previous.isValid())
@@ -160,6 +167,12 @@ OverviewPage::OverviewPage(OverviewGrid& grid, RecordEditor& editor, QWidget* pa
         view_->setColumnHidden(c, !grid_.columnVisible(c));
     applyLayout();
     applyEditorState();
+    showSortOrder();
+}
+
+void OverviewPage::showSortOrder()
+{
+    view_->horizontalHeader()->setSortIndicator(grid_.model()->sortColumn(), grid_.model()->sortOrder());
 }
 
 void OverviewPage::buildPopup()

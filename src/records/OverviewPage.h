@@ -48,6 +48,8 @@ private:
     void applyEditorState();
     void applyEditorTexts();
     void applyEditorFonts();
+    // The sort indicator on the column and in the order the rows are in.
+    void showSortOrder();
 
     OverviewGrid& grid_;
     RecordEditor& editor_;

@@ -34,52 +34,20 @@ QByteArrayView OverviewRow::storedBytes(int field) const
     return QByteArrayView(begin_ + from, ends_[size_t(field)] - from);
 }
 
-namespace {
+QString OverviewRow::decodeStored(int field) const
+{
+    const QByteArrayView raw = storedBytes(field);
+    const bool l1Side = field <= TextQ3 && field != TextL2;
+    return OverviewQuery::displayText(raw.data(), int(raw.size()), l1Side ? texts_->l1Unicode : texts_->l2Unicode);
+}
 
-// ASCII case folding is A-Z to a-z and nothing else; bytes of 0x80 and up never
-// reach the table.
-constexpr std::array<char16_t, 128> kAsciiFold = [] {
-    std::array<char16_t, 128> t{};
-    for (int c = 0; c < 128; ++c)
-        t[size_t(c)] = char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    return t;
-}();
-
-} // namespace
-
-void OverviewRow::appendFoldedText(int field, std::vector<char16_t>& out) const
+QString OverviewRow::shownText(int field) const
 {
     if (!texts_)
-        return;
-    if (!(decodedMask_ & (1u << field))) {
-        const QByteArrayView raw = storedBytes(field);
-        const size_t start = out.size();
-        out.resize(start + size_t(raw.size()));
-        char16_t* o = out.data() + start;
-        // The same test as displayText: without bytes above ASCII and without '&'
-        // (no character reference) the bytes are the text in every code page.
-        bool plain = true;
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            const auto b = static_cast<unsigned char>(raw[i]);
-            if (b >= 0x80 || b == '&') {
-                plain = false;
-                break;
-            }
-            o[i] = kAsciiFold[b];
-        }
-        if (plain)
-            return;
-        out.resize(start);
-        const bool l1Side = field <= TextQ3 && field != TextL2;
-        const QString folded =
-            OverviewQuery::displayText(raw.data(), int(raw.size()), l1Side ? texts_->l1Unicode : texts_->l2Unicode)
-                .toCaseFolded();
-        out.insert(out.end(), folded.utf16(), folded.utf16() + folded.size());
-        return;
-    }
-    // Decoded already, or replaced after a save: the stored bytes may be stale.
-    const QString folded = text(field).toCaseFolded();
-    out.insert(out.end(), folded.utf16(), folded.utf16() + folded.size());
+        return {};
+    if (decodedMask_ & (1u << field))
+        return text(field); // decoded already, or replaced after a save
+    return decodeStored(field);
 }
 
 const QString& OverviewRow::text(int field) const
@@ -92,10 +60,7 @@ const QString& OverviewRow::text(int field) const
     if (!(decodedMask_ & bit)) {
         if (decoded.size() <= size_t(slot_))
             decoded.resize(std::max(size_t(slot_) + 1, texts_->slotCount));
-        const QByteArrayView raw = storedBytes(field);
-        const bool l1Side = field <= TextQ3 && field != TextL2;
-        decoded[size_t(slot_)] =
-            OverviewQuery::displayText(raw.data(), int(raw.size()), l1Side ? texts_->l1Unicode : texts_->l2Unicode);
+        decoded[size_t(slot_)] = decodeStored(field);
         decodedMask_ |= bit;
     }
     return decoded[size_t(slot_)];

@@ -59,12 +59,16 @@ struct OverviewRow {
     void setText(int field, const QString& text);
     // The stored bytes of a text field, valid while the rebuild's data lives.
     QByteArrayView storedBytes(int field) const;
-    // Appends the field's case-folded text to `out` as UTF-16, for sort keys. Plain
-    // ASCII folds straight from the stored bytes without decoding or caching.
-    void appendFoldedText(int field, std::vector<char16_t>& out) const;
+    // The field's text as shown, for work that reads every row once: a text not
+    // decoded yet is decoded for the caller and not kept.
+    QString shownText(int field) const;
+    // The row's place in the rebuild, which sorting does not change.
+    int slot() const { return slot_; }
 
 private:
     friend class OverviewPager;
+    QString decodeStored(int field) const;
+
     OverviewTexts* texts_ = nullptr;
     int slot_ = 0;        // the row's place in the rebuild, which sorting does not change
     const char* begin_ = nullptr; // the first text's bytes, in a block of texts_

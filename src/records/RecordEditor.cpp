@@ -337,6 +337,7 @@ bool RecordEditor::deleteRecord()
     db_.ExecSQL(QStringLiteral("DELETE FROM  ") + SLIdentifier::quoted(pair_.table) + QStringLiteral(" WHERE ID=?"),
                 {edit9_});
     db_.Commit();
+    emit recordDeleted(edit9_);
     grid_.model()->removeRecordRow(gridRowOfLoaded());
     clearLines();
     saveregim_ = false;

@@ -87,6 +87,8 @@ signals:
     void topicEntriesEnabled(int typeq);
     // The "Smazání záznamu" popup entry is shown in write mode only.
     void deleteEntryShown(bool shown);
+    // A record left the pair's table; its clips are to be set aside.
+    void recordDeleted(int id);
 
 private:
     void clearLines();

@@ -7,7 +7,10 @@
 #include "localisation/ProgramLanguage.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
+#include "records/OverviewModel.h"
 #include "records/PairTextDelegate.h"
+#include "storage/CharRef.h"
+#include "storage/Identifier.h"
 #include "storage/SLDB.h"
 #include "widgets/GradientPanel.h"
 
@@ -16,10 +19,12 @@
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,4 +181,47 @@ TEST_F(ProgramLook, EveryScriptIsDrawnWithRealGlyphs)
                     missing += QString::fromUcs4(&c, 1);
         EXPECT_TRUE(missing.isEmpty()) << language << ": no glyph for " << missing.toStdString();
     }
+}
+
+TEST_F(ProgramLook, OverviewTextColumnsSortInTheAlphabetOfTheProgramLanguage)
+{
+    {
+        TSLDatabase db;
+        db.DBName = install.dbPath();
+        db.Open();
+        const QString table = SLIdentifier::quoted(window->activePair().table);
+        db.ExecSQL(QStringLiteral("DELETE FROM ") + table);
+        // Letters the 8-bit code page holds too, whichever way the pair stores its texts.
+        const QStringList words = {"zebra", "ärlig", "apa", "öl"};
+        for (int i = 0; i < words.size(); ++i)
+            db.ExecSQL(QStringLiteral("INSERT INTO ") + table +
+                           QStringLiteral(" (Id, L1, L2, Lesson, Typeq) VALUES (?, ?, 'x', 1, 1)"),
+                       {i + 1, EncodeForSide(words[i], window->activePair().l1Unicode)});
+        db.Commit();
+    }
+    window->showOverviewPanel();
+    auto* view = window->findChild<QTableView*>(QStringLiteral("GridViewXP5"));
+    ASSERT_NE(view, nullptr);
+    auto firstColumnAfterHeaderClick = [view] {
+        QHeaderView* h = view->horizontalHeader();
+        const QPoint p(h->sectionViewportPosition(ColFirst) + h->sectionSize(ColFirst) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+        QStringList shown;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            shown << view->model()->index(r, ColFirst).data().toString();
+        return shown;
+    };
+    const struct {
+        const char* language;
+        QStringList ascending;
+    } cases[] = {
+        {"Swedish", {"apa", "zebra", "ärlig", "öl"}},
+        {"German", {"apa", "ärlig", "öl", "zebra"}},
+    };
+    for (const auto& c : cases) {
+        // The new language's texts rebuild the grid, which brings back ID order.
+        choose(c.language);
+        EXPECT_EQ(firstColumnAfterHeaderClick(), c.ascending) << c.language;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -18,8 +18,11 @@ wait_for 10 "the marker column" bash -c "grep -q \$'^cell\tGridViewXP5#7:16\t' '
 
 click_tab Records
 click BTN_WRITEMODE "" 8
+# The rows' records by their English texts (the stored Czech ones are encoded).
 edited_l1=$(field "$(map_line item GridViewXP5#3)" 9)
-ticked_l1=$(field "$(map_line item GridViewXP5#7)" 9)
+edited_id=$(db "SELECT Id FROM _csen WHERE L2='$(field "$(map_line cell GridViewXP5#3:1)" 9)'")
+ticked_id=$(db "SELECT Id FROM _csen WHERE L2='$(field "$(map_line cell GridViewXP5#7:1)" 9)'")
+[ -n "$edited_id" ] && [ -n "$ticked_id" ] || fail "rows 3 and 7 not found in the pair"
 click_item GridViewXP5 3
 click_cell GridViewXP5 7 16 10
 sleep 0.5
@@ -33,7 +36,7 @@ key Return
 sleep 0.8
 shot after-save
 
-expect_eq "$(db "SELECT L2 FROM _csen WHERE L1='$edited_l1'")" "changed in the editor" "the highlighted record's text"
-expect_eq "$(db "SELECT markerq FROM _csen WHERE L1='$ticked_l1'")" 1 "the ticked marker"
+expect_eq "$(db "SELECT L2 FROM _csen WHERE Id=$edited_id")" "changed in the editor" "the highlighted record's text"
+expect_eq "$(db "SELECT markerq FROM _csen WHERE Id=$ticked_id")" 1 "the ticked marker"
 changed=$(diff <(echo "$before") <(db "SELECT Id, L1, L2, markerq FROM _csen ORDER BY Id") | grep -c '^>' || true)
 expect_eq "$changed" 2 "records changed"

@@ -2,6 +2,8 @@
 
 #include "records/OverviewQuery.h"
 
+#include <algorithm>
+
 TEST(OverviewWindowedValue, ShowsTheThirtyHighestSteps)
 {
     struct Case {
@@ -241,4 +243,43 @@ TEST_F(OverviewTest, HiddenOverviewIsNotRebuilt)
     grid->setOverviewShown(false);
     grid->refreshsheet(0);
     EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+// Text columns follow the alphabet of the collation locale; the texts of each case
+// are in that alphabet's order, and code-unit order would misplace them.
+TEST_F(OverviewTest, TextColumnsSortInTheAlphabetOfTheCollationLocale)
+{
+    const struct {
+        QLocale::Language language;
+        QStringList alphabetical;
+    } cases[] = {
+        // "č" after "c", "ch" after "h".
+        {QLocale::Czech, {"cukr", "čaj", "dům", "hrad", "chata", "info", "řeka", "Šíp", "žena"}},
+        // "ä" with "a", "ß" as "ss".
+        {QLocale::German, {"Affe", "Ärger", "Bär", "Strasse", "Straßenbahn", "Strauß", "Zug"}},
+        // "å", "ä", "ö" after "z".
+        {QLocale::Swedish, {"apa", "zebra", "åska", "ärlig", "öl", "Örn"}},
+    };
+    openPair();
+    for (const auto& c : cases) {
+        const QStringList& words = c.alphabetical;
+        SCOPED_TRACE(QLocale(c.language).name().toStdString());
+        db.ExecSQL(QStringLiteral("DELETE FROM tst"));
+        // Stored backwards, so ID order is never the answer.
+        for (int i = 0; i < words.size(); ++i)
+            addRecord(i + 1, UnicodeToStr(words[words.size() - 1 - i]), "x");
+        grid->model()->setCollationLocale(QLocale(c.language));
+        grid->refreshsheet(0);
+        OverviewModel* m = grid->model();
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            m->sort(ColFirst, order);
+            QStringList shown;
+            for (int r = 0; r < m->rowCount(); ++r)
+                shown << m->cellText(r, ColFirst);
+            QStringList expected = words;
+            if (order == Qt::DescendingOrder)
+                std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(shown, expected) << (order == Qt::AscendingOrder ? "ascending" : "descending");
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "RecordsFixture.h"
 
+#include <QCollator>
 #include <QRandomGenerator>
 #include <algorithm>
 
@@ -21,6 +22,21 @@ protected:
         ds.setSQL(sql, all);
         ds.Open();
         return ds.Eof() ? 0 : ds.Field(0).AsIntegerOr(0);
+    }
+    // Record IDs in the order a stable sort by the grid's collator gives: one
+    // compare of two texts at a time, as a reference for the sort's keys.
+    QList<int> collatedIds(QList<std::pair<int, QString>> records, Qt::SortOrder order)
+    {
+        QCollator collator(grid->model()->collationLocale());
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(records.begin(), records.end(), [&](const auto& a, const auto& b) {
+            const int c = collator.compare(a.second, b.second);
+            return order == Qt::DescendingOrder ? c > 0 : c < 0;
+        });
+        QList<int> ids;
+        for (const auto& e : records)
+            ids << e.first;
+        return ids;
     }
 };
 
@@ -115,9 +131,10 @@ TEST_F(OverviewRebuildTest, RowsKeepTheirTextsThroughSortsAndEdits)
     EXPECT_EQ(m->cellText(rowOf(3), ColFirst), QStringLiteral("Alpha"));
 }
 
-TEST_F(OverviewRebuildTest, TextSortOrdersAsACaseInsensitiveStableCompare)
+TEST_F(OverviewRebuildTest, TextSortOrdersAsTheCollatorInAStableSort)
 {
     openPair();
+    grid->model()->setCollationLocale(QLocale(QLocale::Czech));
     // Letters whose case folding is not plain ASCII, scripts beyond the first
     // plane, equal keys in different case (ties keep ID order) and empty texts.
     const QStringList words = {
@@ -141,21 +158,13 @@ TEST_F(OverviewRebuildTest, TextSortOrdersAsACaseInsensitiveStableCompare)
     }
     grid->refreshsheet(0);
     for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-        QList<std::pair<int, QString>> expected = records;
-        std::stable_sort(expected.begin(), expected.end(), [order](const auto& a, const auto& b) {
-            const int c = a.second.compare(b.second, Qt::CaseInsensitive);
-            return order == Qt::DescendingOrder ? c > 0 : c < 0;
-        });
         grid->refreshsheet(0); // every sort starts from ID order
         grid->model()->sort(ColSecond, order);
-        QList<int> ids;
-        for (const auto& e : expected)
-            ids << e.first;
-        EXPECT_EQ(gridIds(), ids) << (order == Qt::AscendingOrder ? "ascending" : "descending");
+        EXPECT_EQ(gridIds(), collatedIds(records, order)) << (order == Qt::AscendingOrder ? "ascending" : "descending");
     }
 }
 
-// Most texts are plain ASCII and are keyed straight from their bytes, the rest are
+// Most texts are plain ASCII and are read straight from their bytes, the rest are
 // decoded first: mixed in one column they must still order as one compare does,
 // on an encoded side and on a code-page side alike.
 class OverviewTextSortTest : public OverviewRebuildTest, public ::testing::WithParamInterface<bool> {};
@@ -164,9 +173,9 @@ TEST_P(OverviewTextSortTest, AsciiAndDecodedTextsOrderAsOneCompare)
 {
     const bool unicodeSide = GetParam();
     openPair(true, unicodeSide);
-    // The ASCII signs between 'Z' and 'a' sort differently when folded to upper
-    // case; keys sharing long beginnings, ending at and just past four units, and
-    // with a stored NUL check the walk through the keys in steps of four.
+    grid->model()->setCollationLocale(QLocale(QLocale::German));
+    // ASCII signs, case and accent variants, texts sharing long beginnings or
+    // one the beginning of another, and a stored NUL.
     const QStringList words = {
         QStringLiteral("apple"),
         QStringLiteral("Apple"),
@@ -205,14 +214,7 @@ TEST_P(OverviewTextSortTest, AsciiAndDecodedTextsOrderAsOneCompare)
         addRecord(id, "x", stored);
     }
     for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-        QList<std::pair<int, QString>> expected = records;
-        std::stable_sort(expected.begin(), expected.end(), [order](const auto& a, const auto& b) {
-            const int c = a.second.compare(b.second, Qt::CaseInsensitive);
-            return order == Qt::DescendingOrder ? c > 0 : c < 0;
-        });
-        QList<int> ids;
-        for (const auto& e : expected)
-            ids << e.first;
+        const QList<int> ids = collatedIds(records, order);
         grid->refreshsheet(0);
         grid->model()->sort(ColSecond, order);
         EXPECT_EQ(gridIds(), ids) << (order == Qt::AscendingOrder ? "ascending" : "descending");

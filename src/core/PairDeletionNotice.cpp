@@ -1,0 +1,7 @@
+#include "PairDeletionNotice.h"
+
+PairDeletionNotice& PairDeletionNotice::instance()
+{
+    static PairDeletionNotice notice;
+    return notice;
+}
