@@ -76,7 +76,6 @@ void TSLDatabase::Open()
         throw TSLError(QStringLiteral("Unable to initDB \r\n") + QString::number(rc) + QStringLiteral("\r\n") + message);
     }
     handle_ = db;
-    inTransaction_ = false;
     readCatalogue();
     if (AutoTransaction) {
         try {
@@ -94,7 +93,7 @@ void TSLDatabase::Close()
     if (!handle_)
         return;
     CloseDataSets();
-    if (inTransaction_) {
+    if (InTransaction()) {
         if (CommitOnClose)
             Commit();
         else
@@ -102,7 +101,6 @@ void TSLDatabase::Close()
     }
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
-    inTransaction_ = false;
     aggregates_.clear();
     catalogue_.clear();
     databaseList_.clear();
@@ -129,30 +127,32 @@ void TSLDatabase::simpleExec(const char* sql, const char* errorPrefix)
     }
 }
 
+bool TSLDatabase::InTransaction() const
+{
+    return handle_ && !sqlite3_get_autocommit(handle_);
+}
+
 void TSLDatabase::StartTransaction()
 {
     if (!handle_)
         throw TSLError(QStringLiteral("Database should be opened."));
-    if (inTransaction_)
+    if (InTransaction())
         return;
     simpleExec("begin transaction", "Unable to start transaction. \r\n");
-    inTransaction_ = true;
 }
 
 void TSLDatabase::Commit()
 {
-    if (!handle_ || !inTransaction_)
+    if (!InTransaction())
         return;
     simpleExec("commit", "Unable to commit transaction. \r\n");
-    inTransaction_ = false;
 }
 
 void TSLDatabase::Rollback()
 {
-    if (!handle_ || !inTransaction_)
+    if (!InTransaction())
         return;
     simpleExec("rollback", "Unable to rollback transaction. \r\n");
-    inTransaction_ = false;
 }
 
 bool TSLDatabase::GetTableColumns(const QString& table, QStringList& columns) const
@@ -252,7 +252,7 @@ void TSLDatabase::execute(const QString& sql, const SLParams& params, bool write
 {
     if (!handle_)
         throw TSLError(QStringLiteral("Database should be opened."));
-    if (write && !inTransaction_)
+    if (write && !InTransaction())
         StartTransaction();
     if (Trace)
         Trace(QStringLiteral("! SQLite_Exec\t%1<%2>\t%3\r\n%4").arg(name_, DBName, caller, sql));

@@ -43,7 +43,10 @@ public:
     void StartTransaction();
     void Commit();
     void Rollback();
-    bool InTransaction() const { return inTransaction_; }
+    // Asked of the engine each time: a failing statement (a full disk, an I/O
+    // error) can end the transaction inside SQLite, and the next write must then
+    // begin a new one rather than commit one that is gone.
+    bool InTransaction() const;
 
     void CloseDataSets();
 
@@ -86,7 +89,6 @@ private:
     TSLEngine* engine_;
     QString name_;
     sqlite3* handle_ = nullptr;
-    bool inTransaction_ = false;
     QList<QStringList> databaseList_;
     QList<TSLTableInfo> catalogue_;
     QList<TSLDataSet*> dataSets_;
