@@ -292,16 +292,9 @@ void TestCycle::judgeWrong()
 void TestCycle::judge(bool right)
 {
     emit drillPageRequested();
-    mark_ = right ? AnswerMark::Right : AnswerMark::Wrong;
-    if (right) {
-        meterRight_ = ++right_;
-        setStatus(6, QString::number(right_));
-    } else {
-        meterWrong_ = ++wrong_;
-        setStatus(7, QString::number(wrong_));
-    }
-    state_ = State::AnswerJudged;
     const int id = run_.currentRecordId();
+    // The verdict is stored first: when the write fails, the error ends the
+    // command here and neither this test's counts nor the answer change.
     if (id != 0) {
         const QString counter = right ? rightCounter(settings_.user(), settings_.direction())
                                       : wrongCounter(settings_.user(), settings_.direction());
@@ -316,6 +309,15 @@ void TestCycle::judge(bool right)
             db_.Commit();
         }
     }
+    mark_ = right ? AnswerMark::Right : AnswerMark::Wrong;
+    if (right) {
+        meterRight_ = ++right_;
+        setStatus(6, QString::number(right_));
+    } else {
+        meterWrong_ = ++wrong_;
+        setStatus(7, QString::number(wrong_));
+    }
+    state_ = State::AnswerJudged;
     emit changed();
     emit verdictGiven(id, right);
     if (right)

@@ -1,4 +1,5 @@
 // The whole trainer in its real main window, offscreen, on a copy of the built database.
+#include "support/FullDisk.h"
 #include "support/TempInstall.h"
 
 #include "app/Lang.h"
@@ -11,6 +12,7 @@
 #include "platform/KeyboardLayouts.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
+#include "storage/SLError.h"
 #include "widgets/NavigationBar.h"
 
 #include <QAction>
@@ -127,6 +129,46 @@ TEST_F(TrainerTest, DrillQuestionJudgedRightCountsForTheActiveUserAndDirection)
     EXPECT_TRUE(action("Start1")->isEnabled());
     EXPECT_TRUE(w.menu(QStringLiteral("Uivatel1"))->menuAction()->isEnabled());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A verdict the full disk refused is shown as the error it is and not counted;
+// once there is room the next verdict is stored and counted, and closing the
+// window reports nothing.
+TEST_F(TrainerTest, VerdictRefusedByAFullDiskLeavesTheNextWritesWorking)
+{
+    prepare(QStringLiteral("UPDATE lang SET lng='_csen', whoq=0, directionq=0, wrotedq=0, limitq=0, cless=0, "
+                           "typeqq=0, StatusE=1"));
+    TForm1& w = open();
+    TestCycle& cycle = w.subsystems().testCycle();
+    action("Start1")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
+    const int id = w.runState().currentRecordId();
+    action("Zobrazenvsledku1")->trigger();
+    const auto stored = [&] { return value(QStringLiteral("SELECT GoodAnsWA FROM _csen WHERE Id=?"), {id}); };
+    const qint64 before = stored();
+    const QString shown = status(6);
+    {
+        FullDisk full(w.database());
+        full.growEveryUpdateOf(QStringLiteral("_csen"), QStringLiteral("L1"));
+        EXPECT_THROW(action("Vdljsem1")->trigger(), TSLError);
+    }
+    EXPECT_EQ(status(6), shown);
+    EXPECT_EQ(stored(), before);
+    ASSERT_EQ(cycle.state(), TestCycle::State::AnswerShown);
+
+    action("Vdljsem1")->trigger();
+    EXPECT_EQ(stored(), before + 1);
+    EXPECT_EQ(status(6), QStringLiteral("1"));
+    action("Stop1")->trigger();
+    w.close();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    TSLDatabase after;
+    after.DBName = install.dbPath();
+    after.Open();
+    TSLDataSet ds(&after);
+    ds.setSQL(QStringLiteral("SELECT GoodAnsWA FROM _csen WHERE Id=?"), {id});
+    ds.Open();
+    EXPECT_EQ(ds.Field(0).AsIntegerOr(-1), before + 1);
 }
 
 TEST_F(TrainerTest, OverviewPageListsTheRecordsAndShowingItStopsTheTest)
