@@ -30,6 +30,11 @@ public:
     bool AutoTransaction = true;
     bool CommitOnClose = false;
     int OpenMode = 2;
+    // False where the file must already be there (the main database): opening a
+    // missing file then fails instead of leaving an empty database behind.
+    bool CreateIfMissing = true;
+    // Opens the file for reading only.
+    bool OpenReadOnly = false;
 
     void setEngine(TSLEngine* engine) { engine_ = engine; }
     TSLEngine* engine() const { return engine_; }
@@ -39,6 +44,9 @@ public:
     void Close();
     bool Active() const { return handle_ != nullptr; }
     void setActive(bool on) { on ? Open() : Close(); }
+    // Open but unable to write: opened for reading, or SQLite could only open the
+    // file for reading (no write permission, a read-only file system).
+    bool ReadOnly() const;
 
     void StartTransaction();
     void Commit();
