@@ -63,6 +63,8 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     setObjectName(QStringLiteral("TForm1"));
     language_.setAppliedHandler([this](int number) { look_.apply(number); });
     SLConnection1.DBName = options_.databasePath;
+    // The learner's database comes with the installation; the window never makes an empty one.
+    SLConnection1.CreateIfMissing = false;
     keyboards_ = options_.keyboards;
     if (!keyboards_) {
         ownKeyboards_ = std::make_unique<XkbKeyboardLayouts>();

@@ -192,6 +192,9 @@ void TestCycle::doNext()
 
 bool TestCycle::selectRecord(Record& record)
 {
+    // Without a pair (the database could not be loaded) there is nothing to ask.
+    if (pair_.table.isEmpty())
+        return false;
     Scope scope = settings_.scope(pair_.table);
     if (scope.selectedLessons && scope.lesson == 0)
         scope.lesson = 1;

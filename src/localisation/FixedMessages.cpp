@@ -13,12 +13,24 @@ const FixedMessage kMessages[] = {
     {"x_TemplateNotPcm", "The recording template is not a PCM wave file."},
     {"x_NoPackageDb", "Package database not found: "},
     {"x_MySQLNoPassword", "MySQL: no password given."},
+    {"x_DbMissing", "The database file was not found. Restore it from a backup, or run the program's set-up again to "
+                    "install the shipped database: "},
+    {"x_DbDamaged", "The database file is damaged or empty. Restore it from a backup, or delete it and run the "
+                    "program's set-up again to install the shipped database: "},
 };
 
 } // namespace
 
 const FixedMessage* fixedMessagesBegin() { return std::begin(kMessages); }
 const FixedMessage* fixedMessagesEnd() { return std::end(kMessages); }
+
+QString fixedMessage(const char* key)
+{
+    for (const FixedMessage& m : kMessages)
+        if (qstrcmp(m.key, key) == 0)
+            return QString::fromUtf8(m.english);
+    return {};
+}
 
 QString localisedMessage(const QString& message, const std::function<QString(const QString& key)>& slotText)
 {

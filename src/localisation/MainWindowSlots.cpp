@@ -353,6 +353,10 @@ WindowSlotList mainWindowSlotList()
         {"x_NoPackageDb", "Databáze balíčku nebyla nalezena: "},
         {"x_MySQLPassword", "Heslo uživatele %1:"},
         {"x_MySQLNoPassword", "MySQL: heslo nebylo zadáno."},
+        {"x_DbMissing", "Soubor databáze nebyl nalezen. Obnovte jej ze zálohy, nebo znovu spusťte instalaci programu, "
+                        "která nainstaluje dodanou databázi: "},
+        {"x_DbDamaged", "Soubor databáze je poškozený nebo prázdný. Obnovte jej ze zálohy, nebo jej smažte a znovu "
+                        "spusťte instalaci programu, která nainstaluje dodanou databázi: "},
     };
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
