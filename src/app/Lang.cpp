@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -161,6 +163,15 @@ void TForm1::showError(const QString& shown)
         QMessageBox::critical(isVisible() ? this : nullptr, QStringLiteral("Tesmoli"), message);
 }
 
+void TForm1::showNotice(const QString& shown)
+{
+    const QString message = localisedMessage(shown, [this](const QString& key) { return language_.text(key); });
+    if (options_.dialogs.inform)
+        options_.dialogs.inform(message);
+    else
+        QMessageBox::information(isVisible() ? this : nullptr, QStringLiteral("Tesmoli"), message);
+}
+
 void TForm1::check(const QString& actionName, bool on)
 {
     if (QAction* a = actions_.value(actionName))
@@ -261,6 +272,9 @@ void TForm1::FormCreate()
         statusPanel(3)->clear();
         emit languageApplied(language_.number());
     }
+    if (r.openedReadOnly)
+        showNotice(fixedMessage("x_DbReadOnly") +
+                   QDir::toNativeSeparators(QFileInfo(SLConnection1.DBName).absoluteFilePath()));
 
     Settings::LoadingGuard loadingFlag(settings_);
     pairs_ = r.pairs;

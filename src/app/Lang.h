@@ -176,6 +176,8 @@ private:
     void setPanelVisible(QDockWidget* dock, bool visible);
     void saveWidths();
     void showError(const QString& message);
+    // A notice that is no failure, shown the same way in the program language.
+    void showNotice(const QString& message);
     QString directionCaption(Direction d) const;
 
     TForm1Options options_;

@@ -65,6 +65,7 @@ bool LoadingRoutine::open(LoadingResult& r)
         report(fixedMessage("x_DbDamaged") + shownPath());
         return false;
     }
+    r.openedReadOnly = db_.ReadOnly();
     return r.opened = true;
 }
 

@@ -15,6 +15,8 @@ class TSLError;
 // What the loading routine read, for the window to show.
 struct LoadingResult {
     bool opened = false; // the database is open
+    // Opened in this run on a file that cannot be written; the learner is told once.
+    bool openedReadOnly = false;
     bool languageRead = false;
     LanguageSettings languages;
     bool languageApplied = false;

@@ -292,10 +292,18 @@ void TestCycle::judgeWrong()
         judge(false);
 }
 
+bool TestCycle::canJudge() const
+{
+    // A verdict that cannot be stored is not given at all.
+    return state_ == State::AnswerShown && !db_.ReadOnly();
+}
+
 void TestCycle::judge(bool right)
 {
     emit drillPageRequested();
     const int id = run_.currentRecordId();
+    if (id != 0 && db_.ReadOnly())
+        return;
     // The verdict is stored first: when the write fails, the error ends the
     // command here and neither this test's counts nor the answer change.
     if (id != 0) {

@@ -17,6 +17,9 @@ const FixedMessage kMessages[] = {
                     "install the shipped database: "},
     {"x_DbDamaged", "The database file is damaged or empty. Restore it from a backup, or delete it and run the "
                     "program's set-up again to install the shipped database: "},
+    {"x_DbReadOnly",
+     "The database file cannot be written. The program shows what it holds but stores nothing: no answers, counters or "
+     "settings. To store your work, make the file writable and start the program again: "},
 };
 
 } // namespace

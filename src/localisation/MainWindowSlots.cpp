@@ -357,6 +357,9 @@ WindowSlotList mainWindowSlotList()
                         "která nainstaluje dodanou databázi: "},
         {"x_DbDamaged", "Soubor databáze je poškozený nebo prázdný. Obnovte jej ze zálohy, nebo jej smažte a znovu "
                         "spusťte instalaci programu, která nainstaluje dodanou databázi: "},
+        {"x_DbReadOnly",
+         "Do souboru databáze nelze zapisovat. Program zobrazí jeho obsah, ale nic neuloží: ani odpovědi, ani "
+         "počitadla, ani nastavení. Chcete-li svou práci ukládat, povolte zápis do souboru a spusťte program znovu: "},
     };
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);

@@ -126,6 +126,35 @@ TEST_F(CycleCommands, VerdictThatCannotBeStoredIsNotCounted)
     EXPECT_EQ(value(QStringLiteral("BadAnsWA"), 1), 0);
 }
 
+// On a database that can only be read no verdict is given: the commands are
+// off, a written answer is revealed but not judged, and nothing is counted.
+TEST_F(CycleCommands, ReadOnlyDatabaseGivesNoVerdict)
+{
+    addRecords(2);
+    testSettings->chooseTestType(true);
+    db.Close();
+    db.OpenReadOnly = true;
+    db.Open();
+    cycle->start();
+    cycle->VrTimerMainTimer();
+    cycle->showAnswer();
+    EXPECT_FALSE(cycle->canJudge());
+    cycle->judgeRight();
+    cycle->judgeWrong();
+    EXPECT_EQ(cycle->state(), State::AnswerShown);
+    EXPECT_TRUE(cycle->canNext());
+
+    cycle->next();
+    cycle->answerLineEnter(QStringLiteral("a2"));
+    EXPECT_EQ(cycle->answerText(), QStringLiteral("a2"));
+    EXPECT_EQ(cycle->answerMark(), TestCycle::AnswerMark::Shown);
+    EXPECT_EQ(cycle->rightCount() + cycle->wrongCount(), 0);
+    EXPECT_EQ(cycle->statusText(6), QStringLiteral("0"));
+    EXPECT_EQ(cycle->statusText(7), QStringLiteral("0"));
+    for (int id : {1, 2})
+        EXPECT_EQ(value(QStringLiteral("GoodAnsWA"), id) + value(QStringLiteral("BadAnsWA"), id), 0) << id;
+}
+
 TEST_F(CycleCommands, LockedSettingsRefuseChangesUntilStop)
 {
     addRecords(1);
