@@ -2,13 +2,14 @@
 #include "Lang.h"
 #include "WidgetMap.h"
 
+#include "localisation/FixedMessages.h"
+#include "localisation/MainWindowSlots.h"
+#include "localisation/ProgramLanguage.h"
 #include "platform/InstallSettings.h"
-#include "platform/SingleInstance.h"
 
 #include "storage/SLError.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -32,6 +33,22 @@ public:
 
 } // namespace
 
+QString instanceRefusal(SingleInstance::Outcome outcome, const SingleInstance& instance)
+{
+    switch (outcome) {
+    case SingleInstance::Outcome::Primary:
+        return {};
+    case SingleInstance::Outcome::AnotherRuns:
+        return SingleInstance::refusalMessage();
+    case SingleInstance::Outcome::LockFailed:
+        break;
+    }
+    const QHash<QString, QString> texts = builtInTexts(mainWindowSlotList());
+    return localisedMessage(fixedMessage("x_LockFailed") + instance.failedPath() + QStringLiteral(" (") +
+                                instance.failureReason() + QLatin1Char(')'),
+                            [&texts](const QString& key) { return texts.value(key); });
+}
+
 int runTesmoli(int argc, char** argv)
 {
     TesmoliApplication app(argc, argv);
@@ -40,9 +57,15 @@ int runTesmoli(int argc, char** argv)
     SystemInstallSettings install;
     const QString dbPath = databasePath(install, QCoreApplication::applicationDirPath());
 
-    SingleInstance instance(QFileInfo(dbPath).absolutePath());
-    if (!instance.acquire()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Tesmoli"), SingleInstance::refusalMessage());
+    // Declared before the window, so it ends after the window has closed the database.
+    SingleInstance instance(dbPath);
+    const SingleInstance::Outcome outcome = instance.acquire();
+    if (outcome != SingleInstance::Outcome::Primary) {
+        const QString message = instanceRefusal(outcome, instance);
+        if (outcome == SingleInstance::Outcome::AnotherRuns)
+            QMessageBox::warning(nullptr, QStringLiteral("Tesmoli"), message);
+        else
+            QMessageBox::critical(nullptr, QStringLiteral("Tesmoli"), message);
         return 1;
     }
 

@@ -360,6 +360,8 @@ WindowSlotList mainWindowSlotList()
         {"x_DbReadOnly",
          "Do souboru databáze nelze zapisovat. Program zobrazí jeho obsah, ale nic neuloží: ani odpovědi, ani "
          "počitadla, ani nastavení. Chcete-li svou práci ukládat, povolte zápis do souboru a spusťte program znovu: "},
+        {"x_LockFailed", "Program nelze spustit, protože nemůže zamknout svou databázi proti druhému spuštění. "
+                         "Zkontrolujte, že datovou složku i soubor databáze v ní lze číst: "},
     };
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
