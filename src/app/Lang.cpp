@@ -18,7 +18,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -74,6 +76,8 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     setObjectName(QStringLiteral("TForm1"));
     language_.setAppliedHandler([this](int number) { look_.apply(number); });
     SLConnection1.DBName = options_.databasePath;
+    // The learner's database comes with the installation; the window never makes an empty one.
+    SLConnection1.CreateIfMissing = false;
     keyboards_ = options_.keyboards;
     if (!keyboards_) {
         ownKeyboards_ = std::make_unique<XkbKeyboardLayouts>();
@@ -184,6 +188,15 @@ void TForm1::showError(const QString& shown)
         QMessageBox::critical(isVisible() ? this : nullptr, QStringLiteral("Tesmoli"), message);
 }
 
+void TForm1::showNotice(const QString& shown)
+{
+    const QString message = localisedMessage(shown, [this](const QString& key) { return language_.text(key); });
+    if (options_.dialogs.inform)
+        options_.dialogs.inform(message);
+    else
+        QMessageBox::information(isVisible() ? this : nullptr, QStringLiteral("Tesmoli"), message);
+}
+
 void TForm1::check(const QString& actionName, bool on)
 {
     if (QAction* a = actions_.value(actionName))
@@ -290,6 +303,9 @@ void TForm1::FormCreate()
         statusPanel(3)->clear();
         emit languageApplied(language_.number());
     }
+    if (r.openedReadOnly)
+        showNotice(fixedMessage("x_DbReadOnly") +
+                   QDir::toNativeSeparators(QFileInfo(SLConnection1.DBName).absoluteFilePath()));
 
     Settings::LoadingGuard loadingFlag(settings_);
     pairs_ = r.pairs;

@@ -183,6 +183,8 @@ private:
     void restoreWindowPlace();
     void showGuide();
     void showError(const QString& message);
+    // A notice that is no failure, shown the same way in the program language.
+    void showNotice(const QString& message);
     QString directionCaption(Direction d) const;
 
     TForm1Options options_;

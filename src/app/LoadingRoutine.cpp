@@ -1,8 +1,22 @@
 #include "LoadingRoutine.h"
 
 #include "core/Settings.h"
+#include "localisation/FixedMessages.h"
 #include "storage/SLDB.h"
 #include "storage/SLError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+bool isDamage(int code)
+{
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+} // namespace
 
 void LoadingRoutine::report(const QString& message) const
 {
@@ -10,23 +24,62 @@ void LoadingRoutine::report(const QString& message) const
         onError(message);
 }
 
+QString LoadingRoutine::shownPath() const
+{
+    return QDir::toNativeSeparators(QFileInfo(db_.DBName).absoluteFilePath());
+}
+
+bool LoadingRoutine::reportFailure(const TSLError& e)
+{
+    if (!isDamage(e.code())) {
+        report(e.message());
+        return false;
+    }
+    try {
+        db_.Close();
+    } catch (const TSLError&) {
+        // Closing a damaged file may fail too; the message below says it all.
+    }
+    report(fixedMessage("x_DbDamaged") + shownPath());
+    return true;
+}
+
+bool LoadingRoutine::open(LoadingResult& r)
+{
+    if (db_.Active())
+        return r.opened = true;
+    if (!QFileInfo::exists(db_.DBName)) {
+        report(fixedMessage("x_DbMissing") + shownPath());
+        return false;
+    }
+    try {
+        db_.Open();
+    } catch (const TSLError& e) {
+        reportFailure(e);
+        return false;
+    }
+    // No tables at all: an empty file left where the database was, or a schema
+    // too damaged to read.
+    if (db_.catalogue().isEmpty()) {
+        db_.Close();
+        report(fixedMessage("x_DbDamaged") + shownPath());
+        return false;
+    }
+    r.openedReadOnly = db_.ReadOnly();
+    return r.opened = true;
+}
+
 LoadingResult LoadingRoutine::run(QObject* textRoot)
 {
     LoadingResult r;
-    try {
-        if (!db_.Active())
-            db_.Open();
-        r.opened = true;
-    } catch (const TSLError& e) {
-        report(e.message());
+    if (!open(r))
         return r;
-    }
 
     try {
         r.languages = LANGSET(db_);
         r.languageRead = true;
     } catch (const TSLError& e) {
-        report(e.message());
+        reportFailure(e);
         return r;
     }
     try {
@@ -34,7 +87,8 @@ LoadingResult LoadingRoutine::run(QObject* textRoot)
         r.languageApplied = true;
     } catch (const TSLError& e) {
         // The built-in (or last) texts stay; the pair and settings still load.
-        report(e.message());
+        if (reportFailure(e))
+            return r;
     }
 
     Settings::LoadingGuard loading(settings_);
@@ -50,7 +104,7 @@ LoadingResult LoadingRoutine::run(QObject* textRoot)
         r.active = loadPairAtStart(db_, settings_.lng());
         r.complete = true;
     } catch (const TSLError& e) {
-        report(e.message());
+        reportFailure(e);
     }
     return r;
 }

@@ -10,10 +10,13 @@
 class QObject;
 class Settings;
 class TSLDatabase;
+class TSLError;
 
 // What the loading routine read, for the window to show.
 struct LoadingResult {
     bool opened = false; // the database is open
+    // Opened in this run on a file that cannot be written; the learner is told once.
+    bool openedReadOnly = false;
     bool languageRead = false;
     LanguageSettings languages;
     bool languageApplied = false;
@@ -27,7 +30,9 @@ struct LoadingResult {
 // the pair list and the settings row, find the active pair and its lessons.
 // Nothing here writes to the settings row. A storage error is reported through
 // onError and ends the routine at that step; a language that cannot be applied
-// is reported and the routine goes on with the texts the window has.
+// is reported and the routine goes on with the texts the window has. A missing
+// database is reported and not created; a damaged one (or one without tables)
+// is reported once and closed again, so that nothing else runs into it.
 class LoadingRoutine {
 public:
     LoadingRoutine(TSLDatabase& db, Settings& settings, ProgramLanguage& language)
@@ -46,6 +51,11 @@ public:
 
 private:
     void report(const QString& message) const;
+    bool open(LoadingResult& r);
+    // Reports the failure; a damaged file closes the connection. True when the
+    // routine must stop because the file is damaged.
+    bool reportFailure(const TSLError& e);
+    QString shownPath() const;
 
     TSLDatabase& db_;
     Settings& settings_;

@@ -3,8 +3,10 @@
 #include "Lang.h"
 #include "WidgetMap.h"
 
+#include "localisation/FixedMessages.h"
+#include "localisation/MainWindowSlots.h"
+#include "localisation/ProgramLanguage.h"
 #include "platform/InstallSettings.h"
-#include "platform/SingleInstance.h"
 
 #include "storage/SLError.h"
 
@@ -34,6 +36,22 @@ public:
 
 } // namespace
 
+QString instanceRefusal(SingleInstance::Outcome outcome, const SingleInstance& instance)
+{
+    switch (outcome) {
+    case SingleInstance::Outcome::Primary:
+        return {};
+    case SingleInstance::Outcome::AnotherRuns:
+        return SingleInstance::refusalMessage();
+    case SingleInstance::Outcome::LockFailed:
+        break;
+    }
+    const QHash<QString, QString> texts = builtInTexts(mainWindowSlotList());
+    return localisedMessage(fixedMessage("x_LockFailed") + instance.failedPath() + QStringLiteral(" (") +
+                                instance.failureReason() + QLatin1Char(')'),
+                            [&texts](const QString& key) { return texts.value(key); });
+}
+
 int runTesmoli(int argc, char** argv)
 {
     TesmoliApplication app(argc, argv);
@@ -49,16 +67,23 @@ int runTesmoli(int argc, char** argv)
                         .userDataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
     const LocatedInstallSettings install(systemInstall, location.dataDir());
     const QString dbPath = location.databasePath();
-
-    SingleInstance instance(location.dataDir());
-    if (!instance.acquire()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Tesmoli"), SingleInstance::refusalMessage());
-        return 1;
-    }
+    // The learner's own copy is made first: the lock is taken on the database file itself.
     try {
         location.prepare();
     } catch (const TSLError& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Tesmoli"), e.message());
+        return 1;
+    }
+
+    // Declared before the window, so it ends after the window has closed the database.
+    SingleInstance instance(dbPath);
+    const SingleInstance::Outcome outcome = instance.acquire();
+    if (outcome != SingleInstance::Outcome::Primary) {
+        const QString message = instanceRefusal(outcome, instance);
+        if (outcome == SingleInstance::Outcome::AnotherRuns)
+            QMessageBox::warning(nullptr, QStringLiteral("Tesmoli"), message);
+        else
+            QMessageBox::critical(nullptr, QStringLiteral("Tesmoli"), message);
         return 1;
     }
 

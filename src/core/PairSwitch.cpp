@@ -61,6 +61,8 @@ PairLoad loadPairAtStart(TSLDatabase& db, const QString& lng)
 
 void saveColumnWidths(TSLDatabase& db, const QString& table, const std::array<int, 14>& widths)
 {
+    if (db.ReadOnly())
+        return;
     QString sql = QStringLiteral("UPDATE lnglist SET ");
     SLParams params;
     for (int n = 0; n < 14; ++n) {

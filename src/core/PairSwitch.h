@@ -29,7 +29,8 @@ struct PairLoad {
 // database was edited by other means) the first pair is taken instead.
 PairLoad loadPairAtStart(TSLDatabase& db, const QString& lng);
 
-// Stores the 14 overview column widths of a pair: one UPDATE of its lnglist row, then commit.
+// Stores the 14 overview column widths of a pair: one UPDATE of its lnglist row, then commit;
+// nothing on a database that can only be read.
 void saveColumnWidths(TSLDatabase& db, const QString& table, const std::array<int, 14>& widths);
 
 // The data side of switching to the pair at `position` of the pair list, in

@@ -4,14 +4,20 @@
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 
+// On a database that can only be read a choice holds for this run only: the
+// learner was told at start-up that nothing is stored.
 void Settings::write(const char* column, int value)
 {
+    if (db_.ReadOnly())
+        return;
     db_.ExecSQL(QStringLiteral("UPDATE lang SET %1=?").arg(QLatin1String(column)), {value});
     db_.Commit();
 }
 
 void Settings::write(const char* column, const QByteArray& value)
 {
+    if (db_.ReadOnly())
+        return;
     db_.ExecSQL(QStringLiteral("UPDATE lang SET %1=?").arg(QLatin1String(column)), {value});
     db_.Commit();
 }

@@ -7,7 +7,8 @@
 class TSLDatabase;
 
 // Typed access to the settings row `lang`. Each setter stores the value and, unless
-// the loading flag is set, writes its one column with one UPDATE and a commit.
+// the loading flag is set or the database can only be read, writes its one column
+// with one UPDATE and a commit.
 // Values start at the form defaults and are replaced by load().
 class Settings {
 public:

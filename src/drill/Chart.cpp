@@ -35,8 +35,16 @@ LessonChartData computeLessonChart(TSLDatabase& db, const LessonChartQuery& quer
     // committed first, so a rollback here never takes it along.
     if (db.InTransaction())
         db.Commit();
+    static const char* const kWorkTables[] = {"lngc1", "lngc2", "lngc3", "lngc4", "lngch"};
+    // A database that can only be read still gets its chart: empty temporary
+    // copies of the work tables stand in for them on this connection.
+    if (db.ReadOnly())
+        for (const char* table : kWorkTables)
+            db.ExecSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 AS SELECT * FROM main.%1 WHERE 0")
+                           .arg(QLatin1String(table)),
+                       {}, false);
     try {
-        for (const char* table : {"lngc1", "lngc2", "lngc3", "lngc4", "lngch"})
+        for (const char* table : kWorkTables)
             db.ExecSQL(QStringLiteral("DELETE from ") + QLatin1String(table));
 
         // The three per-lesson counts come from one grouped scan of the pair instead

@@ -192,6 +192,9 @@ void TestCycle::doNext()
 
 bool TestCycle::selectRecord(Record& record)
 {
+    // Without a pair (the database could not be loaded) there is nothing to ask.
+    if (pair_.table.isEmpty())
+        return false;
     Scope scope = settings_.scope(pair_.table);
     if (scope.selectedLessons && scope.lesson == 0)
         scope.lesson = 1;
@@ -289,19 +292,20 @@ void TestCycle::judgeWrong()
         judge(false);
 }
 
+bool TestCycle::canJudge() const
+{
+    // A verdict that cannot be stored is not given at all.
+    return state_ == State::AnswerShown && !db_.ReadOnly();
+}
+
 void TestCycle::judge(bool right)
 {
     emit drillPageRequested();
-    mark_ = right ? AnswerMark::Right : AnswerMark::Wrong;
-    if (right) {
-        meterRight_ = ++right_;
-        setStatus(6, QString::number(right_));
-    } else {
-        meterWrong_ = ++wrong_;
-        setStatus(7, QString::number(wrong_));
-    }
-    state_ = State::AnswerJudged;
     const int id = run_.currentRecordId();
+    if (id != 0 && db_.ReadOnly())
+        return;
+    // The verdict is stored first: when the write fails, the error ends the
+    // command here and neither this test's counts nor the answer change.
     if (id != 0) {
         const QString counter = right ? rightCounter(settings_.user(), settings_.direction())
                                       : wrongCounter(settings_.user(), settings_.direction());
@@ -316,6 +320,15 @@ void TestCycle::judge(bool right)
             db_.Commit();
         }
     }
+    mark_ = right ? AnswerMark::Right : AnswerMark::Wrong;
+    if (right) {
+        meterRight_ = ++right_;
+        setStatus(6, QString::number(right_));
+    } else {
+        meterWrong_ = ++wrong_;
+        setStatus(7, QString::number(wrong_));
+    }
+    state_ = State::AnswerJudged;
     emit changed();
     emit verdictGiven(id, right);
     if (right)

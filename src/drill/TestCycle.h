@@ -77,7 +77,7 @@ public:
     bool canStop() const { return running_; }
     bool canNext() const { return state_ != State::QuestionShown; }
     bool canShow() const { return state_ == State::QuestionShown; }
-    bool canJudge() const { return state_ == State::AnswerShown; }
+    bool canJudge() const;
     bool markerEnabled() const { return markerEnabled_; }
     bool markerChecked() const { return markerChecked_; }
     bool questionAudioEnabled() const { return questionAudio_; }

@@ -14,12 +14,29 @@ const FixedMessage kMessages[] = {
     {"x_NoPackageDb", "Package database not found: "},
     {"x_MySQLNoPassword", "MySQL: no password given."},
     {"x_PrintNotStarted", "The print job could not be started"},
+    {"x_DbMissing", "The database file was not found. Restore it from a backup, or run the program's set-up again to "
+                    "install the shipped database: "},
+    {"x_DbDamaged", "The database file is damaged or empty. Restore it from a backup, or delete it and run the "
+                    "program's set-up again to install the shipped database: "},
+    {"x_DbReadOnly",
+     "The database file cannot be written. The program shows what it holds but stores nothing: no answers, counters or "
+     "settings. To store your work, make the file writable and start the program again: "},
+    {"x_LockFailed", "The program cannot start because it cannot lock its database against a second start. Check "
+                     "that the data folder and the database file in it can be read: "},
 };
 
 } // namespace
 
 const FixedMessage* fixedMessagesBegin() { return std::begin(kMessages); }
 const FixedMessage* fixedMessagesEnd() { return std::end(kMessages); }
+
+QString fixedMessage(const char* key)
+{
+    for (const FixedMessage& m : kMessages)
+        if (qstrcmp(m.key, key) == 0)
+            return QString::fromUtf8(m.english);
+    return {};
+}
 
 QString localisedMessage(const QString& message, const std::function<QString(const QString& key)>& slotText)
 {

@@ -10,6 +10,9 @@
 // A message without a slot is shown as it stands.
 QString localisedMessage(const QString& message, const std::function<QString(const QString& key)>& slotText);
 
+// The English text of the message with this slot key; empty for an unknown key.
+QString fixedMessage(const char* key);
+
 // The slot key and English text of each such message, for tests.
 struct FixedMessage {
     const char* key;

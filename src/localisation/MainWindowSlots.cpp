@@ -368,6 +368,15 @@ WindowSlotList mainWindowSlotList()
         {"x_PrintNotStarted", "Tiskovou úlohu se nepodařilo spustit"},
         {"x_ClipsNotMoved",
          "Tyto zvukové záznamy se nepodařilo přesunout do složky \"deleted\", zůstaly na svém místě:"},
+        {"x_DbMissing", "Soubor databáze nebyl nalezen. Obnovte jej ze zálohy, nebo znovu spusťte instalaci programu, "
+                        "která nainstaluje dodanou databázi: "},
+        {"x_DbDamaged", "Soubor databáze je poškozený nebo prázdný. Obnovte jej ze zálohy, nebo jej smažte a znovu "
+                        "spusťte instalaci programu, která nainstaluje dodanou databázi: "},
+        {"x_DbReadOnly",
+         "Do souboru databáze nelze zapisovat. Program zobrazí jeho obsah, ale nic neuloží: ani odpovědi, ani "
+         "počitadla, ani nastavení. Chcete-li svou práci ukládat, povolte zápis do souboru a spusťte program znovu: "},
+        {"x_LockFailed", "Program nelze spustit, protože nemůže zamknout svou databázi proti druhému spuštění. "
+                         "Zkontrolujte, že datovou složku i soubor databáze v ní lze číst: "},
     };
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);

@@ -234,6 +234,9 @@ void applySlotTexts(QObject* root, const QHash<QString, QString>& texts)
 
 void storeLanguage(TSLDatabase& db, int number)
 {
+    // A database that can only be read keeps its language; the chosen one holds for this run.
+    if (db.ReadOnly())
+        return;
     db.ExecSQL(QStringLiteral("UPDATE resstat SET langstat=?"), {number});
     db.Commit();
 }

@@ -49,7 +49,8 @@ QHash<QString, QString> assignSlots(const WindowSlotList& window, const QStringL
 // of a fixed list (negative N from the end). Keys naming no object are skipped.
 void applySlotTexts(QObject* root, const QHash<QString, QString>& texts);
 
-// Writes the current language number ("UPDATE resstat SET langstat=") and commits.
+// Writes the current language number ("UPDATE resstat SET langstat=") and commits;
+// nothing on a database that can only be read.
 void storeLanguage(TSLDatabase& db, int number);
 
 // Toggles whether a language is offered ("UPDATE reslist SET hide_m=... WHERE langstat=") and commits.

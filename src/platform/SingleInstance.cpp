@@ -1,34 +1,72 @@
 #include "SingleInstance.h"
 
-#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 
-SingleInstance::SingleInstance(const QString& dataDir, QObject* parent) : QObject(parent), dataDir_(dataDir)
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+SingleInstance::SingleInstance(const QString& databasePath, QObject* parent)
+    : QObject(parent), databasePath_(QFileInfo(databasePath).absoluteFilePath())
 {
-    // The socket name follows the data folder, so two installations do not see each other.
-    const QByteArray key = QDir(dataDir).absolutePath().toUtf8();
-    serverName_ = QStringLiteral("tesmoli-") +
-                  QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    release();
+}
 
-bool SingleInstance::acquire()
+void SingleInstance::release()
+{
+    server_.reset();
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
+    primary_ = false;
+}
+
+SingleInstance::Outcome SingleInstance::acquire()
 {
     if (primary_)
-        return true;
-    QDir().mkpath(dataDir_);
-    lock_ = std::make_unique<QLockFile>(QDir(dataDir_).filePath(QStringLiteral("tesmoli.lock")));
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        lock_.reset();
-        notifyPrimary();
-        return false;
+        return Outcome::Primary;
+    failedPath_.clear();
+    failureReason_.clear();
+    const QByteArray path = QFile::encodeName(databasePath_);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 && errno == ENOENT) {
+        primary_ = true;
+        return Outcome::Primary;
     }
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        failedPath_ = QDir::toNativeSeparators(databasePath_);
+        failureReason_ = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return Outcome::LockFailed;
+    }
+    // The socket name follows the file, not the path, like the lock.
+    serverName_ = QStringLiteral("tesmoli-%1-%2").arg(quint64(st.st_dev), 0, 16).arg(quint64(st.st_ino), 0, 16);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            notifyPrimary();
+            return Outcome::AnotherRuns;
+        }
+        failedPath_ = QDir::toNativeSeparators(databasePath_);
+        failureReason_ = QString::fromLocal8Bit(std::strerror(error));
+        return Outcome::LockFailed;
+    }
+    lockFd_ = fd;
     primary_ = true;
     listen();
-    return true;
+    return Outcome::Primary;
 }
 
 void SingleInstance::listen()

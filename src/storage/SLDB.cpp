@@ -56,12 +56,16 @@ void TSLDatabase::Open()
     const QByteArray file = DBName.toUtf8();
     // Every call comes from the one user-interface thread, so the connection
     // needs no mutex of its own around each call.
-    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (OpenReadOnly)
+        flags |= SQLITE_OPEN_READONLY;
+    else
+        flags |= SQLITE_OPEN_READWRITE | (CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = engineMessage(db);
         sqlite3_close(db);
-        throw TSLError(QStringLiteral("Error opening DB \r\n") + message);
+        throw TSLError(QStringLiteral("Error opening DB \r\n") + message, rc & 0xff);
     }
     // Reading the schema version touches the file: a file that is no database
     // fails here rather than at the first query of the caller.
@@ -73,10 +77,10 @@ void TSLDatabase::Open()
         const QString message = err ? QString::fromUtf8(err) : engineMessage(db);
         sqlite3_free(err);
         sqlite3_close(db);
-        throw TSLError(QStringLiteral("Unable to initDB \r\n") + QString::number(rc) + QStringLiteral("\r\n") + message);
+        throw TSLError(QStringLiteral("Unable to initDB \r\n") + QString::number(rc) + QStringLiteral("\r\n") + message,
+                       rc & 0xff);
     }
     handle_ = db;
-    inTransaction_ = false;
     readCatalogue();
     if (AutoTransaction) {
         try {
@@ -94,7 +98,7 @@ void TSLDatabase::Close()
     if (!handle_)
         return;
     CloseDataSets();
-    if (inTransaction_) {
+    if (InTransaction()) {
         if (CommitOnClose)
             Commit();
         else
@@ -102,7 +106,6 @@ void TSLDatabase::Close()
     }
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
-    inTransaction_ = false;
     aggregates_.clear();
     catalogue_.clear();
     databaseList_.clear();
@@ -125,34 +128,42 @@ void TSLDatabase::simpleExec(const char* sql, const char* errorPrefix)
     if (rc != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : engineMessage(handle_);
         sqlite3_free(err);
-        throw TSLError(QString::fromLatin1(errorPrefix) + QString::number(rc) + QStringLiteral("\r\n") + message);
+        throw TSLError(QString::fromLatin1(errorPrefix) + QString::number(rc) + QStringLiteral("\r\n") + message,
+                       rc & 0xff);
     }
+}
+
+bool TSLDatabase::InTransaction() const
+{
+    return handle_ && !sqlite3_get_autocommit(handle_);
+}
+
+bool TSLDatabase::ReadOnly() const
+{
+    return handle_ && sqlite3_db_readonly(handle_, "main") == 1;
 }
 
 void TSLDatabase::StartTransaction()
 {
     if (!handle_)
         throw TSLError(QStringLiteral("Database should be opened."));
-    if (inTransaction_)
+    if (InTransaction())
         return;
     simpleExec("begin transaction", "Unable to start transaction. \r\n");
-    inTransaction_ = true;
 }
 
 void TSLDatabase::Commit()
 {
-    if (!handle_ || !inTransaction_)
+    if (!InTransaction())
         return;
     simpleExec("commit", "Unable to commit transaction. \r\n");
-    inTransaction_ = false;
 }
 
 void TSLDatabase::Rollback()
 {
-    if (!handle_ || !inTransaction_)
+    if (!InTransaction())
         return;
     simpleExec("rollback", "Unable to rollback transaction. \r\n");
-    inTransaction_ = false;
 }
 
 bool TSLDatabase::GetTableColumns(const QString& table, QStringList& columns) const
@@ -243,7 +254,8 @@ void TSLDatabase::EnsureAggregate(const char* name, int arguments, AggregateStep
                                               nullptr, step, final, nullptr);
     if (rc != SQLITE_OK)
         throw TSLError(QStringLiteral("SQLite_Exec error.\r\n") + QString::number(rc) + QStringLiteral("\r\n") +
-                       engineMessage(handle_));
+                           engineMessage(handle_),
+                       rc & 0xff);
     aggregates_.insert(key);
 }
 
@@ -252,7 +264,7 @@ void TSLDatabase::execute(const QString& sql, const SLParams& params, bool write
 {
     if (!handle_)
         throw TSLError(QStringLiteral("Database should be opened."));
-    if (write && !inTransaction_)
+    if (write && !InTransaction())
         StartTransaction();
     if (Trace)
         Trace(QStringLiteral("! SQLite_Exec\t%1<%2>\t%3\r\n%4").arg(name_, DBName, caller, sql));
@@ -292,5 +304,6 @@ void TSLDatabase::execute(const QString& sql, const SLParams& params, bool write
         Trace(QStringLiteral("  res:\t%1").arg(rc));
     if (rc != SQLITE_OK)
         throw TSLError(QStringLiteral("SQLite_Exec error.\r\n") + QString::number(rc) + QStringLiteral("\r\n") +
-                       engineMessage(handle_));
+                           engineMessage(handle_),
+                       rc & 0xff);
 }

@@ -30,6 +30,11 @@ public:
     bool AutoTransaction = true;
     bool CommitOnClose = false;
     int OpenMode = 2;
+    // False where the file must already be there (the main database): opening a
+    // missing file then fails instead of leaving an empty database behind.
+    bool CreateIfMissing = true;
+    // Opens the file for reading only.
+    bool OpenReadOnly = false;
 
     void setEngine(TSLEngine* engine) { engine_ = engine; }
     TSLEngine* engine() const { return engine_; }
@@ -39,11 +44,17 @@ public:
     void Close();
     bool Active() const { return handle_ != nullptr; }
     void setActive(bool on) { on ? Open() : Close(); }
+    // Open but unable to write: opened for reading, or SQLite could only open the
+    // file for reading (no write permission, a read-only file system).
+    bool ReadOnly() const;
 
     void StartTransaction();
     void Commit();
     void Rollback();
-    bool InTransaction() const { return inTransaction_; }
+    // Asked of the engine each time: a failing statement (a full disk, an I/O
+    // error) can end the transaction inside SQLite, and the next write must then
+    // begin a new one rather than commit one that is gone.
+    bool InTransaction() const;
 
     void CloseDataSets();
 
@@ -86,7 +97,6 @@ private:
     TSLEngine* engine_;
     QString name_;
     sqlite3* handle_ = nullptr;
-    bool inTransaction_ = false;
     QList<QStringList> databaseList_;
     QList<TSLTableInfo> catalogue_;
     QList<TSLDataSet*> dataSets_;

@@ -5,13 +5,17 @@
 
 #include "app/AboutBox.h"
 #include "app/Lang.h"
+#include "drill/TestCycle.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -254,16 +258,66 @@ TEST_F(MainWindowTest, MissingPairListShowsTheErrorAndTheWindowStillOpens)
     EXPECT_EQ(errors.size(), 1);
 }
 
-TEST_F(MainWindowTest, MissingDatabaseFolderShowsTheOpenError)
+// A database that is not there, or cannot be used, is named in one message that
+// says what to do; no file is made in its place, and Start and closing the
+// window add no further messages.
+TEST_F(MainWindowTest, MissingOrDamagedDatabaseSaysSoOnceAndCreatesNothing)
 {
-    TForm1Options o;
-    o.databasePath = install.root() + QStringLiteral("/nowhere/tesmoli.db");
-    o.keyboards = &keyboards;
-    o.showError = [this](const QString& m) { errors << m; };
-    TForm1 w(o);
-    w.show();
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Error opening DB"))) << errors[0].toStdString();
+    using Spoil = void (*)(const QString& dbPath);
+    const struct {
+        const char* name;
+        const char* file; // below the installation root
+        Spoil spoil;
+        const char* message;
+    } cases[] = {
+        {"missing file", "Data/tesmoli.db", [](const QString& db) { QFile::remove(db); }, "x_DbMissing"},
+        {"missing folder", "nowhere/tesmoli.db", [](const QString&) {}, "x_DbMissing"},
+        {"empty file", "Data/tesmoli.db", [](const QString& db) { QFile(db).resize(0); }, "x_DbDamaged"},
+        {"not a database", "Data/tesmoli.db",
+         [](const QString& db) {
+             QFile f(db);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(8192, 'x'));
+         },
+         "x_DbDamaged"},
+        {"damaged page", "Data/tesmoli.db",
+         [](const QString& db) {
+             const int page =
+                 queryOn(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='lnglist'")).toInt();
+             QFile f(db);
+             f.open(QIODevice::ReadWrite);
+             f.seek(qint64(page - 1) * 4096);
+             f.write(QByteArray(4096, '\xff'));
+         },
+         "x_DbDamaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempInstall fresh;
+        c.spoil(fresh.dbPath());
+        const QString path = fresh.root() + QLatin1Char('/') + QLatin1String(c.file);
+        const bool existed = QFile::exists(path);
+        const qint64 size = QFileInfo(path).size();
+        errors.clear();
+        TForm1Options o;
+        o.databasePath = path;
+        o.keyboards = &keyboards;
+        o.showError = [this](const QString& m) { errors << m; };
+        TForm1 w(o);
+        w.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+        const QString advice = w.messageText(QLatin1String(c.message));
+        EXPECT_FALSE(advice.isEmpty());
+        EXPECT_EQ(errors[0], advice + QDir::toNativeSeparators(path));
+
+        w.action(QStringLiteral("Start1"))->trigger();
+        w.subsystems().testCycle().VrTimerMainTimer();
+        w.close();
+        EXPECT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+        EXPECT_EQ(QFile::exists(path), existed);
+        EXPECT_EQ(QFileInfo(path).size(), size);
+    }
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheWidthsAndActivatesTheFirstKeyboard)

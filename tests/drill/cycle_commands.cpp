@@ -1,4 +1,7 @@
 #include "cycle_fixture.h"
+#include "support/FullDisk.h"
+
+#include "storage/SLError.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -84,6 +87,72 @@ TEST_F(CycleCommands, VerdictsCountInThisTestAndEnableNext)
     EXPECT_EQ(cycle->meterRight(), 1);
     EXPECT_EQ(cycle->meterMaximum(), 2);
     EXPECT_EQ(value("GoodAnsWA", 2), 1);
+}
+
+// A verdict counts in this test only once it is stored: on a full disk neither
+// verdict is counted and the answer still waits for one; with room again the
+// next verdict counts once.
+TEST_F(CycleCommands, VerdictThatCannotBeStoredIsNotCounted)
+{
+    addRecords(2);
+    cycle->start();
+    cycle->VrTimerMainTimer();
+    cycle->showAnswer();
+    const QString rightShown = cycle->statusText(6), wrongShown = cycle->statusText(7);
+    QSignalSpy verdicts(cycle.get(), &TestCycle::verdictGiven);
+    QSignalSpy status(cycle.get(), &TestCycle::statusTextChanged);
+    {
+        FullDisk full(db);
+        full.growEveryUpdateOf(QStringLiteral("tst"), QStringLiteral("L1"));
+        EXPECT_THROW(cycle->judgeRight(), TSLError);
+        EXPECT_THROW(cycle->judgeWrong(), TSLError);
+    }
+    EXPECT_EQ(cycle->rightCount(), 0);
+    EXPECT_EQ(cycle->wrongCount(), 0);
+    EXPECT_EQ(cycle->meterRight() + cycle->meterWrong(), 0);
+    EXPECT_EQ(cycle->statusText(6), rightShown);
+    EXPECT_EQ(cycle->statusText(7), wrongShown);
+    EXPECT_EQ(status.count(), 0);
+    EXPECT_EQ(verdicts.count(), 0);
+    EXPECT_EQ(cycle->answerMark(), TestCycle::AnswerMark::Shown);
+    EXPECT_TRUE(cycle->canJudge());
+    EXPECT_EQ(value(QStringLiteral("GoodAnsWA"), 1), 0);
+
+    cycle->judgeRight();
+    EXPECT_EQ(cycle->rightCount(), 1);
+    EXPECT_EQ(cycle->statusText(6), QStringLiteral("1"));
+    EXPECT_EQ(verdicts.count(), 1);
+    EXPECT_EQ(value(QStringLiteral("GoodAnsWA"), 1), 1);
+    EXPECT_EQ(value(QStringLiteral("BadAnsWA"), 1), 0);
+}
+
+// On a database that can only be read no verdict is given: the commands are
+// off, a written answer is revealed but not judged, and nothing is counted.
+TEST_F(CycleCommands, ReadOnlyDatabaseGivesNoVerdict)
+{
+    addRecords(2);
+    testSettings->chooseTestType(true);
+    db.Close();
+    db.OpenReadOnly = true;
+    db.Open();
+    cycle->start();
+    cycle->VrTimerMainTimer();
+    cycle->showAnswer();
+    EXPECT_FALSE(cycle->canJudge());
+    cycle->judgeRight();
+    cycle->judgeWrong();
+    EXPECT_EQ(cycle->state(), State::AnswerShown);
+    EXPECT_TRUE(cycle->canNext());
+
+    cycle->next();
+    cycle->answerLineEnter(QStringLiteral("a2"));
+    EXPECT_EQ(cycle->answerText(), QStringLiteral("a2"));
+    EXPECT_EQ(cycle->answerMark(), TestCycle::AnswerMark::Shown);
+    EXPECT_EQ(cycle->rightCount() + cycle->wrongCount(), 0);
+    EXPECT_EQ(cycle->statusText(6), QStringLiteral("0"));
+    EXPECT_EQ(cycle->statusText(7), QStringLiteral("0"));
+    for (int id : {1, 2})
+        EXPECT_EQ(value(QStringLiteral("GoodAnsWA"), id) + value(QStringLiteral("BadAnsWA"), id), 0) << id;
 }
 
 TEST_F(CycleCommands, LockedSettingsRefuseChangesUntilStop)

@@ -1,7 +1,10 @@
 // The whole trainer in its real main window, offscreen, on a copy of the built database.
+#include "support/FullDisk.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TempInstall.h"
 
 #include "app/Lang.h"
+#include "drill/Chart.h"
 #include "drill/Grammar.h"
 #include "drill/GrammarPanel.h"
 #include "drill/Statistics.h"
@@ -12,10 +15,13 @@
 #include "records/RecordEditor.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
+#include "storage/SLError.h"
 #include "widgets/NavigationBar.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -128,6 +134,86 @@ TEST_F(TrainerTest, DrillQuestionJudgedRightCountsForTheActiveUserAndDirection)
     EXPECT_TRUE(action("Start1")->isEnabled());
     EXPECT_TRUE(w.menu(QStringLiteral("Uivatel1"))->menuAction()->isEnabled());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A verdict the full disk refused is shown as the error it is and not counted;
+// once there is room the next verdict is stored and counted, and closing the
+// window reports nothing.
+TEST_F(TrainerTest, VerdictRefusedByAFullDiskLeavesTheNextWritesWorking)
+{
+    prepare(QStringLiteral("UPDATE lang SET lng='_csen', whoq=0, directionq=0, wrotedq=0, limitq=0, cless=0, "
+                           "typeqq=0, StatusE=1"));
+    TForm1& w = open();
+    TestCycle& cycle = w.subsystems().testCycle();
+    action("Start1")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
+    const int id = w.runState().currentRecordId();
+    action("Zobrazenvsledku1")->trigger();
+    const auto stored = [&] { return value(QStringLiteral("SELECT GoodAnsWA FROM _csen WHERE Id=?"), {id}); };
+    const qint64 before = stored();
+    const QString shown = status(6);
+    {
+        FullDisk full(w.database());
+        full.growEveryUpdateOf(QStringLiteral("_csen"), QStringLiteral("L1"));
+        EXPECT_THROW(action("Vdljsem1")->trigger(), TSLError);
+    }
+    EXPECT_EQ(status(6), shown);
+    EXPECT_EQ(stored(), before);
+    ASSERT_EQ(cycle.state(), TestCycle::State::AnswerShown);
+
+    action("Vdljsem1")->trigger();
+    EXPECT_EQ(stored(), before + 1);
+    EXPECT_EQ(status(6), QStringLiteral("1"));
+    action("Stop1")->trigger();
+    w.close();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    TSLDatabase after;
+    after.DBName = install.dbPath();
+    after.Open();
+    TSLDataSet ds(&after);
+    ds.setSQL(QStringLiteral("SELECT GoodAnsWA FROM _csen WHERE Id=?"), {id});
+    ds.Open();
+    EXPECT_EQ(ds.Field(0).AsIntegerOr(-1), before + 1);
+}
+
+// A database file that cannot be written opens with one notice. The language,
+// the settings and the chart work for the run, no verdict is given, and
+// neither the start, a setting, the drill nor closing reports anything more.
+TEST_F(TrainerTest, ReadOnlyDatabaseOpensWithOneNoticeAndStoresNothing)
+{
+    prepare(QStringLiteral("UPDATE lang SET lng='_csen', whoq=0, directionq=0, wrotedq=0, limitq=0, cless=0, "
+                           "typeqq=0, StatusE=1, ChartE=1, TimeE=0"));
+    const auto fileBytes = [this] {
+        QFile f(install.dbPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = fileBytes();
+    ReadOnlyPath protection(install.dbPath());
+    if (!protection.refusesWrites())
+        GTEST_SKIP() << "root writes whatever the mode bits say and chattr +i is not available here; "
+                        "CycleCommands.ReadOnlyDatabaseGivesNoVerdict covers a database opened for reading";
+    TForm1& w = open();
+    ASSERT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
+    EXPECT_EQ(notices[0], w.messageText(QStringLiteral("x_DbReadOnly")) + QDir::toNativeSeparators(install.dbPath()));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(w.activePair().table, QStringLiteral("_csen"));
+    EXPECT_FALSE(w.subsystems().chart().data().bars.isEmpty());
+
+    TestCycle& cycle = w.subsystems().testCycle();
+    action("Start1")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
+    action("Zobrazenvsledku1")->trigger();
+    EXPECT_FALSE(action("Vdljsem1")->isEnabled());
+    EXPECT_FALSE(w.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->isEnabled());
+    action("Vdljsem1")->trigger();
+    EXPECT_EQ(cycle.rightCount(), 0);
+    EXPECT_EQ(status(6), QStringLiteral("0"));
+    action("Stop1")->trigger();
+    action("Cas1")->trigger();
+    w.close();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(fileBytes(), before);
 }
 
 TEST_F(TrainerTest, OverviewPageListsTheRecordsAndShowingItStopsTheTest)

@@ -6,6 +6,7 @@
 #include "pairs/SetupPackage.h"
 #include "storage/CharRef.h"
 #include "storage/SLError.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +147,40 @@ TEST_F(PackageTest, ExportedPackageAttachedElsewhereReproducesTheRecords)
 
     EXPECT_EQ(SetupPackage::validateAttach(target, setup.def), (PairRefusal{"Label1", "eng"}))
         << "the same package twice";
+}
+
+// A write that failed on a full disk earlier in the run leaves nothing behind
+// that breaks a later attach once there is room again.
+TEST_F(PackageTest, AttachAfterAWriteFailedOnAFullDisk)
+{
+    makePair(30);
+    exportTo(out.path());
+    TempInstall other;
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    {
+        FullDisk full(target);
+        EXPECT_THROW(target.ExecSQL(QStringLiteral("INSERT INTO lngc1 (XLesson) VALUES (?)"), {QByteArray(50000, 'n')}),
+                     TSLError);
+    }
+    const QString setupPath = out.path() + QStringLiteral("/ENG.INI");
+    const SetupPackage::SetupInfo setup = SetupPackage::readSetup(setupPath);
+    ASSERT_TRUE(setup.attachable());
+    int id = 0;
+    try {
+        id = SetupPackage::attachPair(target, setup, setupPath);
+    } catch (const TSLError& e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    target.Close();
+    target.Open();
+    TSLDataSet ds(&target);
+    ds.setSQL(QStringLiteral("SELECT (SELECT count(*) FROM eng), (SELECT count(*) FROM lnglist WHERE tableq='eng')"));
+    ds.Open();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(ds.Field(0).AsIntegerOr(-1), 30);
+    EXPECT_EQ(ds.Field(1).AsIntegerOr(-1), 1);
 }
 
 TEST_F(PackageTest, SetupFileProblemsNameTheirKey)
