@@ -29,6 +29,7 @@ class TNavigationBar;
 class QMenu;
 class QStackedWidget;
 class QTabWidget;
+struct SidePanel;
 class TPageControl;
 
 struct TForm1Options {
@@ -174,6 +175,9 @@ private:
     void renewCaption();
     void check(const QString& actionName, bool on = true);
     void setPanelVisible(QDockWidget* dock, bool visible);
+    // The panel's menu check, its lang column and (for "Stav") the status bar follow
+    // whether the panel is shown; false when the column could not be written.
+    bool followPanel(const SidePanel& panel);
     void saveWidths();
     void showError(const QString& message);
     QString directionCaption(Direction d) const;
@@ -196,6 +200,7 @@ private:
     std::function<std::array<int, 14>()> widthsProvider_;
     bool shownOnce_ = false;
     bool closed_ = false;
+    bool panelsApplied_ = false; // FormShow has shown the panels as stored
     bool docksMirrored_ = false;
 
     QTimer CHANGE_TIMER;
