@@ -152,13 +152,13 @@ QString TForm1::messageText(const QString& label) const
     return l ? l->text() : language_.text(label);
 }
 
-void TForm1::showError(const QString& shown)
+void TForm1::showError(const QString& shown, QWidget* over)
 {
     const QString message = localisedMessage(shown, [this](const QString& key) { return language_.text(key); });
     if (options_.showError)
         options_.showError(message);
     else
-        QMessageBox::critical(isVisible() ? this : nullptr, QStringLiteral("Tesmoli"), message);
+        QMessageBox::critical(over ? over : isVisible() ? this : nullptr, QStringLiteral("Tesmoli"), message);
 }
 
 void TForm1::check(const QString& actionName, bool on)

@@ -61,8 +61,10 @@ public:
     const ActivePair& activePair() const { return pair_; }
     const QList<PairListEntry>& pairList() const { return pairs_; }
     int lessonCount() const { return lessons_; }
-    // Index of the selected test lesson, -1 when none.
+    // Index of the selected test lesson, -1 when none. The lesson list and the track
+    // builder both choose it; an index beyond the lessons selects none.
     int selectedLesson() const { return selectedLesson_; }
+    void setSelectedLesson(int index) { selectedLesson_ = index >= 0 && index < lessons_ ? index : -1; }
     QString installDir() const { return installDir_; }
     int maxRecordingTime() const { return maxRecordingTime_; }
     bool loading() const { return settings_.loading(); }
@@ -111,6 +113,8 @@ public:
     SubsystemWiring& subsystems() { return *wiring_; }
     // Shows a failure the way the window shows every failure.
     void reportError(const QString& message) { showError(message); }
+    // The same, in front of the dialog the failure happened in.
+    void reportErrorIn(QWidget* dialog, const QString& message) { showError(message, dialog); }
 
 public slots:
     void FormCreate();
@@ -179,7 +183,7 @@ private:
     // whether the panel is shown; false when the column could not be written.
     bool followPanel(const SidePanel& panel);
     void saveWidths();
-    void showError(const QString& message);
+    void showError(const QString& message, QWidget* over = nullptr);
     QString directionCaption(Direction d) const;
 
     TForm1Options options_;
