@@ -93,6 +93,8 @@ void SubsystemWiring::buildDrill()
     connect(testSettings_, &TestSettings::overviewRefreshRequested, this,
             [this] { guarded([this] { grid_->refreshsheet(0); }); });
     connect(testSettings_, &TestSettings::recordEditingLeaveRequested, editor_, &RecordEditor::resetToIdle);
+    // The lesson chosen in the list is the one the track builder offers next.
+    connect(testSettings_, &TestSettings::lessonChanged, &w_, &TForm1::setSelectedLesson);
 
     // Menu mirrors of the choices: the menu calls the choice, the choice checks the menu.
     auto menuCall = [this](const char* name, auto call) {

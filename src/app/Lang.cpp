@@ -124,6 +124,8 @@ TForm1::~TForm1()
 {
     CHANGE_TIMER.stop();
     MenuTimer.stop();
+    // Panels going with the window are not closed by the learner: nothing is stored.
+    closed_ = true;
     // The panels refer to the subsystems' logic: they go first. The page sets lose
     // their panels, so a later change of reading direction has nothing to move.
     PageControl1->dockPages({});
@@ -179,13 +181,13 @@ QString TForm1::messageText(const QString& label) const
     return l ? l->text() : language_.text(label);
 }
 
-void TForm1::showError(const QString& shown)
+void TForm1::showError(const QString& shown, QWidget* over)
 {
     const QString message = localisedMessage(shown, [this](const QString& key) { return language_.text(key); });
     if (options_.showError)
         options_.showError(message);
     else
-        QMessageBox::critical(isVisible() ? this : nullptr, QStringLiteral("Tesmoli"), message);
+        QMessageBox::critical(over ? over : isVisible() ? this : nullptr, QStringLiteral("Tesmoli"), message);
 }
 
 void TForm1::showNotice(const QString& shown)
@@ -236,6 +238,8 @@ void TForm1::connectCommands()
     for (const SidePanel& p : sidePanels()) {
         const QString dock = p.dock;
         connect(actions_.value(p.menuItem), &QAction::triggered, this, [this, dock] { togglePanel(dock); });
+        // A panel closed by its own close box, or shown by a subsystem, is seen at once.
+        connect(docks_.value(dock), &QDockWidget::visibilityChanged, this, [this, p] { followPanel(p); });
     }
     connect(actions_.value(QStringLiteral("Dokovn1")), &QAction::toggled, this, &TForm1::setDocking);
 
@@ -495,6 +499,7 @@ void TForm1::FormShow()
     emit chartRefreshRequested();
 
     applyPanelVisibility();
+    panelsApplied_ = true;
     check(QStringLiteral("Dokovn1"), false);
     setDocking(false);
     PageControl1->showFirstPage();
@@ -609,20 +614,30 @@ void TForm1::CHANGE_TIMERTimer()
 
 void TForm1::MenuTimerTimer()
 {
-    if (closed_)
-        return;
-    for (const SidePanel& p : sidePanels()) {
-        QAction* item = actions_.value(p.menuItem);
-        if (!docks_.value(p.dock)->isHidden() || !item->isChecked())
-            continue;
-        item->setChecked(false);
-        try {
-            settings_.setPanelShown(p.column, false);
-        } catch (const TSLError& e) {
-            showError(e.message());
+    for (const SidePanel& p : sidePanels())
+        if (!followPanel(p))
             return;
-        }
+}
+
+bool TForm1::followPanel(const SidePanel& p)
+{
+    // Before the stored panel state is applied, the panels only appear with the window.
+    if (closed_ || !panelsApplied_)
+        return false;
+    QAction* item = actions_.value(p.menuItem);
+    const bool shown = !docks_.value(p.dock)->isHidden();
+    if (item->isChecked() == shown)
+        return true;
+    item->setChecked(shown);
+    if (p.dock == QLatin1String("XStatus"))
+        statusBar()->setVisible(shown);
+    try {
+        settings_.setPanelShown(p.column, shown);
+    } catch (const TSLError& e) {
+        showError(e.message());
+        return false;
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- language

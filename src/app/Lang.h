@@ -29,6 +29,7 @@ class TNavigationBar;
 class QMenu;
 class QStackedWidget;
 class QTabWidget;
+struct SidePanel;
 class TPageControl;
 class WelcomePanel;
 
@@ -64,8 +65,10 @@ public:
     const ActivePair& activePair() const { return pair_; }
     const QList<PairListEntry>& pairList() const { return pairs_; }
     int lessonCount() const { return lessons_; }
-    // Index of the selected test lesson, -1 when none.
+    // Index of the selected test lesson, -1 when none. The lesson list and the track
+    // builder both choose it; an index beyond the lessons selects none.
     int selectedLesson() const { return selectedLesson_; }
+    void setSelectedLesson(int index) { selectedLesson_ = index >= 0 && index < lessons_ ? index : -1; }
     QString installDir() const { return installDir_; }
     int maxRecordingTime() const { return maxRecordingTime_; }
     bool loading() const { return settings_.loading(); }
@@ -114,6 +117,8 @@ public:
     SubsystemWiring& subsystems() { return *wiring_; }
     // Shows a failure the way the window shows every failure.
     void reportError(const QString& message) { showError(message); }
+    // The same, in front of the dialog the failure happened in.
+    void reportErrorIn(QWidget* dialog, const QString& message) { showError(message, dialog); }
 
 public slots:
     void FormCreate();
@@ -178,11 +183,14 @@ private:
     void renewCaption();
     void check(const QString& actionName, bool on = true);
     void setPanelVisible(QDockWidget* dock, bool visible);
+    // The panel's menu check, its lang column and (for "Stav") the status bar follow
+    // whether the panel is shown; false when the column could not be written.
+    bool followPanel(const SidePanel& panel);
     void saveWidths();
     void saveWindowPlace() const;
     void restoreWindowPlace();
     void showGuide();
-    void showError(const QString& message);
+    void showError(const QString& message, QWidget* over = nullptr);
     // A notice that is no failure, shown the same way in the program language.
     void showNotice(const QString& message);
     QString directionCaption(Direction d) const;
@@ -205,6 +213,7 @@ private:
     std::function<std::array<int, 14>()> widthsProvider_;
     bool shownOnce_ = false;
     bool closed_ = false;
+    bool panelsApplied_ = false; // FormShow has shown the panels as stored
     bool docksMirrored_ = false;
     WelcomePanel* welcome_ = nullptr;
 

@@ -74,7 +74,8 @@ void SubsystemWiring::buildTrackBuilder()
                     window->reportError(e.message());
                 }
             };
-            d->showError = [window](const QString& m) { window->reportError(m); };
+            d->showError = [window, d](const QString& m) { window->reportErrorIn(d, m); };
+            d->lessonChosen = [window](int index) { window->setSelectedLesson(index); };
             if (dialogs_.warn)
                 d->showNotice = dialogs_.warn;
             *dialog = d;

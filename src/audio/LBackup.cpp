@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -22,11 +23,17 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -51,6 +58,31 @@ QRadioButton* radio(const char* name, const QString& text, QGroupBox* g)
 }
 
 constexpr TrackPause kPauses[4] = {TrackPause::None, TrackPause::Two, TrackPause::Five, TrackPause::Ten};
+
+// Asks for the room of all its content, so the dialog is as large as that where the
+// screen allows and scrolls only where it does not.
+class ContentSizedScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return content + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The content's new size is this area's new wish.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+// A window manager's frame before the dialog has been shown with one: a title bar and thin borders.
+constexpr QMargins kAssumedFrame(4, 32, 4, 4);
 
 } // namespace
 
@@ -77,25 +109,35 @@ void TXBackup::buildControls()
 {
     auto* top = new QVBoxLayout(this);
     tabs_ = named(new QTabWidget(this), "PageControl1");
-    top->addWidget(tabs_);
+    top->addWidget(tabs_, 1);
     TabSheet1 = named(new QWidget, "TabSheet1");
     TabSheet2 = named(new QWidget, "TabSheet2");
     tabs_->addTab(TabSheet1, QString());
     tabs_->addTab(TabSheet2, QStringLiteral("Záznamy"));
-    auto* grid = new QGridLayout(TabSheet1);
+    auto* pageLayout = new QVBoxLayout(TabSheet1);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    choices_ = named(new ContentSizedScrollArea(TabSheet1), "TabSheet1Scroll");
+    choices_->setWidgetResizable(true);
+    choices_->setFrameShape(QFrame::NoFrame);
+    pageLayout->addWidget(choices_);
+    auto* choices = named(new QWidget, "TabSheet1Panels");
+    // The panels keep their full height; a low screen scrolls them instead of squeezing their lists.
+    choices->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    choices_->setWidget(choices);
+    auto* grid = new QGridLayout(choices);
 
-    auto* direction = group("GroupDirection", QStringLiteral("Směr"), TabSheet1);
+    auto* direction = group("GroupDirection", QStringLiteral("Směr"), choices);
     BTN_LP = radio("BTN_LP", QStringLiteral("L-P"), direction);
     BTN_PL = radio("BTN_PL", QStringLiteral("P-L"), direction);
     BTN_LP->setChecked(true);
-    // Three rows of groups, so the dialog fits a screen of 800 pixels in height.
-    auto* who = new QWidget(TabSheet1);
+    // Three rows of groups; where the screen is smaller, the page scrolls.
+    auto* who = new QWidget(choices);
     auto* whoColumn = new QVBoxLayout(who);
     whoColumn->setContentsMargins(0, 0, 0, 0);
     whoColumn->addWidget(direction);
     grid->addWidget(who, 0, 0);
 
-    auto* topic = group("GroupTopic", QStringLiteral("Téma"), TabSheet1);
+    auto* topic = group("GroupTopic", QStringLiteral("Téma"), choices);
     static const char* const topicNames[6][2] = {{"BTN_T_ALL", "Všechno"},       {"BTN_T_WORDS", "Slovíčka"},
                                                  {"BTN_T_PHRASES", "Fráze"},     {"BTN_T_GRAMMAR", "Gramatika"},
                                                  {"BTN_T_EXERCISES", "Cvičení"}, {"BTN_T_SPECIAL", "Ostatní"}};
@@ -104,12 +146,15 @@ void TXBackup::buildControls()
     topics_[0]->setChecked(true);
     grid->addWidget(topic, 0, 1);
 
-    auto* source = group("GroupSource", QStringLiteral("Audio zdroj"), TabSheet1);
+    auto* source = group("GroupSource", QStringLiteral("Audio zdroj"), choices);
     BTN_AUDIO_FROM_DISC = radio("BTN_AUDIO_FROM_DISC", QStringLiteral("Audio zdroj z disku"), source);
     BTN_AUDIO_FROM_DVD = radio("BTN_AUDIO_FROM_DVD", QStringLiteral("Audio zdroj z CD/DVD"), source);
     BTN_AUDIO_FROM_DISC->setChecked(true);
     mxFlatDriveComboBox1 = named(new QComboBox(source), "mxFlatDriveComboBox1");
     mxFlatDriveComboBox1->setProperty("tesmoliComputedText", true); // the machine's drives
+    // A long mount point shows in full in the open list, not as the width of the dialog.
+    mxFlatDriveComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mxFlatDriveComboBox1->setMinimumContentsLength(16);
     for (const AudioDrive& d : availableAudioDrives())
         mxFlatDriveComboBox1->addItem(QString(d.letter) + QStringLiteral(": ") + d.root, QString(d.letter));
     source->layout()->addWidget(mxFlatDriveComboBox1);
@@ -120,13 +165,13 @@ void TXBackup::buildControls()
     connect(BTN_AUDIO_FROM_DISC, &QRadioButton::toggled, this, &TXBackup::updateEnabled);
     grid->addWidget(source, 0, 2);
 
-    auto* users = group("GroupUsers", QStringLiteral("Uživatel"), TabSheet1);
+    auto* users = group("GroupUsers", QStringLiteral("Uživatel"), choices);
     BTN_1USER = radio("BTN_1USER", QString(), users);
     BTN_2USER = radio("BTN_2USER", QString(), users);
     BTN_1USER->setChecked(true);
     whoColumn->addWidget(users);
 
-    auto* lessons = group("GroupLessons", QStringLiteral("Lekce"), TabSheet1);
+    auto* lessons = group("GroupLessons", QStringLiteral("Lekce"), choices);
     BTN_ALLLESSONS = radio("BTN_ALLLESSONS", QStringLiteral("Všechny lekce"), lessons);
     BTN_SELECTEDLESSONS = radio("BTN_SELECTEDLESSONS", QStringLiteral("Vybraná lekce"), lessons);
     BTN_SELECTEDLESSONS->setChecked(true);
@@ -134,9 +179,13 @@ void TXBackup::buildControls()
     mxFlatListBox2->setProperty("tesmoliComputedText", true);
     lessons->layout()->addWidget(mxFlatListBox2);
     connect(BTN_ALLLESSONS, &QRadioButton::toggled, this, &TXBackup::updateEnabled);
+    connect(mxFlatListBox2, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && lessonChosen)
+            lessonChosen(row);
+    });
     grid->addWidget(lessons, 1, 0, 1, 2);
 
-    auto* counts = named(new QGroupBox(QStringLiteral("Počet nahrávek"), TabSheet1), "GroupClipCounts");
+    auto* counts = named(new QGroupBox(QStringLiteral("Počet nahrávek"), choices), "GroupClipCounts");
     auto* countGrid = new QGridLayout(counts);
     static const char* const countNames[5][2] = {
         {"OUT_L1", "L1:"}, {"OUT_L2", "L2:"}, {"OUT_R1", "R1:"}, {"OUT_R2", "R2:"}, {"OUT_R3", "R3:"}};
@@ -161,8 +210,8 @@ void TXBackup::buildControls()
     countGrid->addWidget(OUT_TB, 5, 1);
     grid->addWidget(counts, 1, 2);
 
-    auto* waitAnswer = group("GroupWaitAnswer", QStringLiteral("Pauza po odpovědi"), TabSheet1);
-    auto* waitQuestion = group("GroupWaitQuestion", QStringLiteral("Pauza po otázce"), TabSheet1);
+    auto* waitAnswer = group("GroupWaitAnswer", QStringLiteral("Pauza po odpovědi"), choices);
+    auto* waitQuestion = group("GroupWaitQuestion", QStringLiteral("Pauza po otázce"), choices);
     static const char* const waitNames[4] = {"NONE", "1", "5", "10"};
     static const char* const waitTexts[4] = {"Bez pauzy", "Pauza 2 sec.", "Pauza 5 sec.", "Pauza 10 sec."};
     for (int i = 0; i < 4; ++i) {
@@ -176,7 +225,7 @@ void TXBackup::buildControls()
     grid->addWidget(waitAnswer, 2, 0);
     grid->addWidget(waitQuestion, 2, 1);
 
-    auto* audio = new QWidget(TabSheet1);
+    auto* audio = new QWidget(choices);
     auto* audioRow = new QHBoxLayout(audio);
     audioRow->setContentsMargins(0, 0, 0, 0);
     auto* question = group("GroupQuestionAudio", QStringLiteral("Audio otázky"), audio);
@@ -196,7 +245,7 @@ void TXBackup::buildControls()
     audioRow->addWidget(answer);
     grid->addWidget(audio, 3, 0, 1, 2);
 
-    auto* filters = named(new QGroupBox(QStringLiteral("Podmínky"), TabSheet1), "GroupFilters");
+    auto* filters = named(new QGroupBox(QStringLiteral("Podmínky"), choices), "GroupFilters");
     auto* filterGrid = new QGridLayout(filters);
     static const char* const filterTexts[5] = {
         "Min správných odpovědí:", "Min chybných odpovědí:", "Max správných odpovědí:", "Max chybných odpovědí:",
@@ -216,13 +265,17 @@ void TXBackup::buildControls()
     }
     grid->addWidget(filters, 2, 2, 2, 1);
 
-    VrLevelBar2 = named(new TLevelBar(TabSheet1), "VrLevelBar2");
+    VrLevelBar2 = named(new TLevelBar(choices), "VrLevelBar2");
     VrLevelBar2->setMaximum(0);
     grid->addWidget(VrLevelBar2, 0, 3, 4, 1);
 
     auto* listLayout = new QVBoxLayout(TabSheet2);
     GridViewXP5 = named(new QTableView(TabSheet2), "GridViewXP5");
     list_ = new TrackBuilderList(this);
+    // The counter columns are headed as in the overview; the program language replaces these.
+    static const char* const counterHeads[4] = {"Správné (diagram)", "Chybné (diagram)", "Počet OK", "Počet chyb"};
+    for (int i = 0; i < 4; ++i)
+        list_->setHeaderData(2 + i, Qt::Horizontal, QString::fromUtf8(counterHeads[i]));
     GridViewXP5->setModel(list_);
     GridViewXP5->verticalHeader()->setDefaultSectionSize(18);
     GridViewXP5->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -256,6 +309,37 @@ void TXBackup::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    // The texts of the program language are on: the size is known.
+    placeOnScreen();
+}
+
+void TXBackup::placeOnScreen()
+{
+    const QWidget* mainWindow = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* shownOn = mainWindow ? mainWindow->screen() : screen();
+    if (!shownOn)
+        return;
+    const QRect room = shownOn->availableGeometry();
+    // The texts just applied have asked for new layouts; they are done before measuring.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = kAssumedFrame;
+    const QSize most = room.size().shrunkBy(frame);
+    resize(sizeHint().boundedTo(most).expandedTo(minimumSizeHint()));
+
+    // Centred on the main window, with the frame and its title bar on the screen.
+    QRect placed(QPoint(), size().grownBy(frame));
+    placed.moveCenter(mainWindow ? mainWindow->frameGeometry().center() : room.center());
+    if (placed.right() > room.right())
+        placed.moveRight(room.right());
+    if (placed.bottom() > room.bottom())
+        placed.moveBottom(room.bottom());
+    if (placed.left() < room.left())
+        placed.moveLeft(room.left());
+    if (placed.top() < room.top())
+        placed.moveTop(room.top());
+    move(placed.topLeft());
 }
 
 void TXBackup::FormShow()
@@ -301,6 +385,8 @@ void TXBackup::applyOptions(const TrackOptions& o)
 
 void TXBackup::fillLessons(int selected)
 {
+    // Filling is no choice of the learner's.
+    const QSignalBlocker filling(mxFlatListBox2);
     mxFlatListBox2->clear();
     const int max = lessonCount(db_, ctx_.pair.table);
     for (int i = 1; i <= max; ++i)
@@ -356,17 +442,24 @@ void TXBackup::error(const QString& message)
         QMessageBox::critical(this, QStringLiteral("Tesmoli"), message);
 }
 
-bool TXBackup::runGuarded(const std::function<void()>& work)
+QString TXBackup::failureOf(const std::function<void()>& work)
 {
     try {
         work();
-        return true;
     } catch (const EWaveStreamError& e) {
-        error(e.message());
+        return e.message();
     } catch (const TSLError& e) {
-        error(e.message());
+        return e.message();
     }
-    return false;
+    return QString();
+}
+
+bool TXBackup::runGuarded(const std::function<void()>& work)
+{
+    const QString failure = failureOf(work);
+    if (!failure.isEmpty())
+        error(failure);
+    return failure.isEmpty();
 }
 
 void TXBackup::showCount(const TrackCount& count)
@@ -399,22 +492,28 @@ void TXBackup::SpeedButton2Click()
     result_ = TrackResult{};
     const QString title = ctx_.trackTitle;
     QString name;
-    if (chooseFile)
+    if (chooseFile) {
         name = chooseFile(title);
-    else
-        name = QFileDialog::getSaveFileName(this, title, QStringLiteral("*.wav"),
-                                            QStringLiteral("All (*.wav);;Audio File (*.wav)"));
-    if (name.isEmpty() || !TrackBuilder::acceptsTrackName(name))
+    } else {
+        QFileDialog save(this, title, QStringLiteral("*.wav"), QStringLiteral("All (*.wav);;Audio File (*.wav)"));
+        save.setAcceptMode(QFileDialog::AcceptSave);
+        // A name typed without the ending gets it here, before the question about overwriting.
+        save.setDefaultSuffix(QStringLiteral("wav"));
+        if (save.exec() == QDialog::Accepted && !save.selectedFiles().isEmpty())
+            name = save.selectedFiles().constFirst();
+    }
+    name = TrackBuilder::trackFileName(name);
+    if (name.isEmpty())
         return;
 
     // A long track shows a cancellable progress window; the level bar follows too.
-    QProgressDialog progress(title, ProgressCancel->text(), 0, 1000, this);
-    progress.setObjectName(QStringLiteral("TrackProgress"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(1000);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setValue(0);
+    auto progress = std::make_unique<QProgressDialog>(title, ProgressCancel->text(), 0, 1000, this);
+    progress->setObjectName(QStringLiteral("TrackProgress"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(1000);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setValue(0);
     QElapsedTimer since;
     since.start();
     bool levelSet = false;
@@ -428,16 +527,19 @@ void TXBackup::SpeedButton2Click()
             VrLevelBar2->setMaximum(int(total / levelScale_));
         }
         if (since.elapsed() < 50 && done < total)
-            return !progress.wasCanceled();
+            return !progress->wasCanceled();
         since.restart();
         VrLevelBar2->setValue(int(std::min(done, total) / levelScale_));
         VrLevelBar2->repaint();
-        progress.setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 1000);
-        return !progress.wasCanceled();
+        progress->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 1000);
+        return !progress->wasCanceled();
     };
-    const bool ok = runGuarded([&] { result_ = builder().build(options(), name, step); });
-    progress.close();
-    if (ok) {
+    const QString failure = failureOf([&] { result_ = builder().build(options(), name, step); });
+    // The progress window goes before any message, or it would come up over it.
+    progress.reset();
+    if (!failure.isEmpty()) {
+        error(failure);
+    } else {
         count_ = result_.count;
         showCount(count_);
         VrLevelBar2->setValue(VrLevelBar2->maximum());
@@ -445,7 +547,7 @@ void TXBackup::SpeedButton2Click()
     VrLevelBar2->repaint();
     activateWindow();
     setFocus();
-    if (ok && result_.notice)
+    if (failure.isEmpty() && result_.notice)
         VrTimer1.start(500);
 }
 

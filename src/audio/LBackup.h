@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
@@ -50,6 +51,9 @@ public:
     std::function<void(const QString& message)> showNotice;
     // Where a CD/DVD drive letter is mounted; empty: the drives of the machine.
     std::function<QString(const QString& letter)> driveResolver;
+    // The learner picked a lesson (list index); it is the one selected at the next
+    // showing, as the main window's remembered lesson.
+    std::function<void(int index)> lessonChosen;
 
     // The choices as the controls hold them now.
     TrackOptions options() const;
@@ -77,6 +81,10 @@ private:
     void error(const QString& message);
     TrackBuilder builder() const;
     bool runGuarded(const std::function<void()>& work);
+    // The storage or wave error of the work, empty when it succeeded.
+    static QString failureOf(const std::function<void()>& work);
+    // The dialog's size within the screen and its place centred on the main window.
+    void placeOnScreen();
 
     TSLDatabase& db_;
     TXBackupContext ctx_;
@@ -86,6 +94,7 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     QWidget* TabSheet1 = nullptr;
+    QScrollArea* choices_ = nullptr; // the first page's panels, scrolled on a small screen
     QWidget* TabSheet2 = nullptr;
     QRadioButton* BTN_LP = nullptr;
     QRadioButton* BTN_PL = nullptr;

@@ -208,6 +208,16 @@ bool TrackBuilder::acceptsTrackName(const QString& fileName)
     return fileName.endsWith(QLatin1String(".wav"), Qt::CaseSensitive);
 }
 
+QString TrackBuilder::trackFileName(const QString& chosen)
+{
+    const QLatin1String ending(".wav");
+    if (chosen.isEmpty() || acceptsTrackName(chosen))
+        return chosen;
+    if (chosen.endsWith(ending, Qt::CaseInsensitive))
+        return chosen.left(chosen.size() - ending.size()) + ending;
+    return chosen + ending;
+}
+
 bool TrackBuilder::positionSlot(TrackPosition position, Direction direction, AudioSlot& slot)
 {
     const bool lp = direction == Direction::LP;

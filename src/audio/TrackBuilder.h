@@ -87,6 +87,9 @@ public:
     TrackResult build(const TrackOptions& options, const QString& fileName, const Progress& progress = {});
 
     static bool acceptsTrackName(const QString& fileName);
+    // The name a track is saved under: ending in ".wav" as the builder wants it, so
+    // that a name typed without the ending (or with another case of it) still builds.
+    static QString trackFileName(const QString& chosen);
 
     // Where a position's clips are read, and where the opening sound and pauses are.
     QString clipRoot(const TrackOptions& options, TrackPosition position) const;

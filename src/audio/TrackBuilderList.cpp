@@ -75,3 +75,13 @@ QVariant TrackBuilderList::headerData(int section, Qt::Orientation orientation, 
         return section + 1;
     return section >= 0 && section < ColumnCount ? QVariant(headers_[size_t(section)]) : QVariant();
 }
+
+bool TrackBuilderList::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    headers_[size_t(section)] = value.toString();
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
+}

@@ -31,9 +31,9 @@ void toLowerAscii(QByteArray& s)
     }
 }
 
-} // namespace
-
-QByteArray normalised(const QString& text)
+// Encoded, punctuation removed, commas turned into blanks, runs of up to eight
+// blanks collapsed; trailing blanks still there.
+QByteArray prepared(const QString& text)
 {
     QByteArray s = UnicodeToStr(text);
     // Capital C with cedilla counts as the small one. The reference is matched with
@@ -43,19 +43,45 @@ QByteArray normalised(const QString& text)
     s.replace(',', ' ');
     for (int i = 0; i < 3; ++i)
         s.replace("  ", " ");
-    // One final blank goes, from either text: an expected answer ending in " !"
-    // must stay reachable by typing it exactly.
-    if (s.endsWith(' '))
-        s.chop(1);
+    return s;
+}
+
+QByteArray expanded(QByteArray s)
+{
     toLowerAscii(s);
     for (const auto& [from, to] : kContractions)
         s.replace(from, to);
     return s;
 }
 
+QByteArray withoutTrailingBlanks(QByteArray s)
+{
+    while (s.endsWith(' '))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+QByteArray normalised(const QString& text)
+{
+    return expanded(withoutTrailingBlanks(prepared(text)));
+}
+
 bool matches(const QString& typed, const QString& expected)
 {
-    return normalised(typed) == normalised(expected);
+    const QByteArray t = prepared(typed);
+    const QByteArray e = prepared(expected);
+    // The drill's own rule: the typed text loses one final blank, the expected text
+    // keeps its own. Every answer it accepts stays right.
+    QByteArray shortened = t;
+    if (shortened.endsWith(' '))
+        shortened.chop(1);
+    if (expanded(shortened) == expanded(e))
+        return true;
+    // Otherwise blanks at the end decide nothing: "Hello world !" is answered by
+    // "Hello world" with or without blanks after it.
+    return expanded(withoutTrailingBlanks(t)) == expanded(withoutTrailingBlanks(e));
 }
 
 } // namespace AnswerCheck

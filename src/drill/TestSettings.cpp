@@ -125,12 +125,13 @@ void TestSettings::chooseUser(int user)
 {
     if (locked_ || (user != 0 && user != 1))
         return;
-    if (!loading())
-        emit chartRefreshRequested();
+    // The chart reads the choice from the settings, so it is stored first.
     s_.setWhoq(user);
     emit userChanged(user);
-    if (!loading())
-        emit statisticsRedisplayRequested();
+    if (loading())
+        return;
+    emit chartRefreshRequested();
+    emit statisticsRedisplayRequested();
 }
 
 void TestSettings::renameUser(int user, const QString& name)
@@ -159,12 +160,11 @@ void TestSettings::chooseDirection(int direction)
 {
     if (locked_ || (direction != 0 && direction != 1))
         return;
-    if (!loading())
-        emit chartRefreshRequested();
     s_.setDirectionq(direction);
     emit directionChanged(direction);
     if (loading())
         return;
+    emit chartRefreshRequested();
     emit statisticsRedisplayRequested();
     emit recordEditingLeaveRequested();
     emit drillFontsReloadRequested();
@@ -225,12 +225,12 @@ void TestSettings::chooseTopic(int typeqq)
 {
     if (locked_ || typeqq < 0 || typeqq > 5)
         return;
-    if (!loading())
-        emit chartRefreshRequested();
     s_.setTypeqq(typeqq);
     emit topicChanged(typeqq);
-    if (!loading())
-        emit statisticsRefreshRequested();
+    if (loading())
+        return;
+    emit chartRefreshRequested();
+    emit statisticsRefreshRequested();
 }
 
 void TestSettings::setCycleCount(int count)

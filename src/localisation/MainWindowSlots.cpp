@@ -56,7 +56,7 @@ QList<MenuEntry> buildMenu()
     // Zobrazení
     m << item(0, "Zobrazen1", QStringLiteral("Zobrazení"));
     m << hiddenItem(1, "Statistika1", QStringLiteral("Statistika"))
-      << check(1, "Statistika2", QStringLiteral("Statistika"), true)
+      << check(1, "Statistika2", QStringLiteral("Statistika"))
       << computed(check(1, "E11", QStringLiteral("Uživatel 1")))
       << computed(check(1, "E21", QStringLiteral("Uživatel 2"))) << check(1, "Cas1", QStringLiteral("Čas"))
       << check(1, "Indiktorsprvnchodpovd1", QStringLiteral("Indikátor správných odpovědí"))
@@ -80,14 +80,14 @@ QList<MenuEntry> buildMenu()
         e.hidden = true;
         m << e;
     }
-    m << check(1, "Panelpkaz1", QStringLiteral("Panel příkazů"), true)
-      << check(1, "Vbr1", QStringLiteral("Výběr"), true) << check(1, "est2", QStringLiteral("Test"), true)
-      << check(1, "Audio1", QStringLiteral("Audio"), true)
-      << check(1, "Panelgramatiky1", QStringLiteral("Gramatika"), true)
-      << check(1, "Data1", QStringLiteral("Data"), true) << check(1, "Zpis1", QStringLiteral("Zápis"), true)
-      << check(1, "Podmnky1", QStringLiteral("Podmínky"), true) << check(1, "Diagram1", QStringLiteral("Diagram"), true)
-      << check(1, "Stav1", QStringLiteral("Stav"), true) << check(1, "Barvy2", QStringLiteral("Barvy"), true)
-      << check(1, "Dokovn1", QStringLiteral("Dokování"), true);
+    // Every side panel has its entry in sight: a panel closed by its own close box
+    // comes back from here.
+    m << check(1, "Panelpkaz1", QStringLiteral("Panel příkazů"), true) << check(1, "Vbr1", QStringLiteral("Výběr"))
+      << check(1, "est2", QStringLiteral("Test")) << check(1, "Audio1", QStringLiteral("Audio"))
+      << check(1, "Panelgramatiky1", QStringLiteral("Gramatika")) << check(1, "Data1", QStringLiteral("Data"))
+      << check(1, "Zpis1", QStringLiteral("Zápis")) << check(1, "Podmnky1", QStringLiteral("Podmínky"))
+      << check(1, "Diagram1", QStringLiteral("Diagram")) << check(1, "Stav1", QStringLiteral("Stav"))
+      << check(1, "Barvy2", QStringLiteral("Barvy")) << check(1, "Dokovn1", QStringLiteral("Dokování"), true);
 
     // Výběr testu
     m << item(0, "Vbrtestu1", QStringLiteral("Výběr testu"));

@@ -196,6 +196,13 @@ void setPart(QObject* o, const QString& part, const QString& text)
             e->setPlaceholderText(text);
         return;
     }
+    // A table over a model takes the heading into its model.
+    if (auto* v = qobject_cast<QTableView*>(o)) {
+        const int column = indexAfter(QLatin1String("header"), &ok);
+        if (ok && v->model() && column >= 0 && column < v->model()->columnCount())
+            v->model()->setHeaderData(column, Qt::Horizontal, text);
+        return;
+    }
     if (auto* c = qobject_cast<QComboBox*>(o)) {
         int index = indexAfter(QLatin1String("item"), &ok);
         if (index < 0)

@@ -45,6 +45,10 @@ WindowSlotList trackBuilderSlotList()
         {"SpeedButton2", "&Uložit"},
         {"SpeedButton1", "&Zavřít"},
         {"ProgressCancel", "Storno"},
+        {"GridViewXP5.header2", "Správné (diagram)"},
+        {"GridViewXP5.header3", "Chybné (diagram)"},
+        {"GridViewXP5.header4", "Počet OK"},
+        {"GridViewXP5.header5", "Počet chyb"},
     };
     return slotListOf("TXBackup", TrackBuilderWindowNumber, texts);
 }

@@ -1,8 +1,11 @@
 #include "KeyboardLayouts.h"
 
-#include <QProcess>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <algorithm>
+
+// After Qt: Xlib's macros (None, Bool, Status) would clash with Qt's names.
+#include <X11/XKBlib.h>
 
 const QList<KeyboardLocale>& knownKeyboardLocales()
 {
@@ -65,45 +68,126 @@ const KeyboardLocale* findKeyboardLocale(int localeId)
     return it == table.end() ? nullptr : &*it;
 }
 
-QStringList XkbKeyboardLayouts::parseQuery(const QString& output)
+int XkbKeyboardLayouts::groupOfLayout(const QString& symbolsName, const QString& layout)
 {
-    static const QRegularExpression line(QStringLiteral("^layout:\\s*(\\S+)"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = line.match(output);
-    if (!m.hasMatch())
-        return {};
-    QStringList layouts = m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (QString& l : layouts)
-        l = l.trimmed();
-    return layouts;
-}
-
-XkbKeyboardLayouts::XkbKeyboardLayouts() = default;
-
-XkbKeyboardLayouts::XkbKeyboardLayouts(QStringList configuredLayouts)
-    : configured_(std::move(configuredLayouts)), queried_(true)
-{
-}
-
-const QStringList& XkbKeyboardLayouts::configuredLayouts()
-{
-    if (!queried_) {
-        queried_ = true;
-        // Only a query: the session's layouts stay as the user configured them.
-        QProcess query;
-        query.start(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
-        if (query.waitForFinished(1000) && query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0)
-            configured_ = parseQuery(QString::fromLocal8Bit(query.readAllStandardOutput()));
+    // Each part is a symbols file, its variant and the group it goes to: "ru:2",
+    // "cz(qwerty):3"; a part without a group is the first group's.
+    static const QRegularExpression part(QStringLiteral("^([^(:]+)(?:\\([^)]*\\))?(?::(\\d+))?$"));
+    for (const QString& p : symbolsName.split(QRegularExpression(QStringLiteral("[+|]")), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = part.match(p);
+        if (!m.hasMatch() || m.captured(1) != layout)
+            continue;
+        const int group = m.captured(2).isEmpty() ? 1 : m.captured(2).toInt();
+        if (group >= 1 && group <= XkbNumKbdGroups)
+            return group - 1;
     }
-    return configured_;
+    return -1;
+}
+
+XkbKeyboardLayouts::XkbKeyboardLayouts()
+{
+    // Only the program's own X display: on another platform the windows take no X layout.
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    displayName_ = qEnvironmentVariable("DISPLAY");
+    focusWatch_ = new QObject;
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, focusWatch_, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive)
+            programEntered();
+        else
+            programLeft();
+    });
+}
+
+XkbKeyboardLayouts::XkbKeyboardLayouts(const QString& displayName) : displayName_(displayName) {}
+
+XkbKeyboardLayouts::~XkbKeyboardLayouts()
+{
+    delete focusWatch_;
+    if (!display_)
+        return;
+    programLeft();
+    XCloseDisplay(display_);
+}
+
+bool XkbKeyboardLayouts::connectDisplay()
+{
+    if (tried_)
+        return display_ != nullptr;
+    tried_ = true;
+    if (displayName_.isEmpty())
+        return false;
+    int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
+    display_ = XkbOpenDisplay(displayName_.toLocal8Bit().data(), nullptr, nullptr, &major, &minor, &reason);
+    return display_ != nullptr;
+}
+
+int XkbKeyboardLayouts::lockedGroup() const
+{
+    XkbStateRec state{};
+    if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success)
+        return -1;
+    return state.locked_group;
+}
+
+bool XkbKeyboardLayouts::lockGroup(int group)
+{
+    if (!XkbLockGroup(display_, XkbUseCoreKbd, unsigned(group)))
+        return false;
+    XSync(display_, False);
+    return true;
 }
 
 bool XkbKeyboardLayouts::activate(int localeId)
 {
     const KeyboardLocale* locale = findKeyboardLocale(localeId);
-    if (!locale || !configuredLayouts().contains(locale->xkbLayout))
+    if (!locale || !connectDisplay())
         return false;
+
+    // The group of the layout, among the groups the keyboard has.
+    XkbDescPtr keyboard = XkbAllocKeyboard();
+    if (!keyboard)
+        return false;
+    int group = -1;
+    if (XkbGetNames(display_, XkbSymbolsNameMask, keyboard) == Success &&
+        XkbGetControls(display_, XkbAllControlsMask, keyboard) == Success && keyboard->names &&
+        keyboard->names->symbols != None && keyboard->ctrls) {
+        char* symbols = XGetAtomName(display_, keyboard->names->symbols);
+        if (symbols) {
+            group = groupOfLayout(QString::fromLatin1(symbols), locale->xkbLayout);
+            XFree(symbols);
+        }
+        if (group >= keyboard->ctrls->num_groups)
+            group = -1;
+    }
+    XkbFreeKeyboard(keyboard, 0, True);
+    if (group < 0)
+        return false;
+
+    if (groupBefore_ < 0)
+        groupBefore_ = lockedGroup();
+    if (!lockGroup(group))
+        return false;
+    ownGroup_ = group;
     active_ = localeId;
     return true;
+}
+
+void XkbKeyboardLayouts::programLeft()
+{
+    if (!display_ || groupBefore_ < 0)
+        return;
+    lockGroup(groupBefore_);
+    groupBefore_ = -1;
+}
+
+void XkbKeyboardLayouts::programEntered()
+{
+    if (!display_ || ownGroup_ < 0 || groupBefore_ >= 0)
+        return;
+    groupBefore_ = lockedGroup();
+    lockGroup(ownGroup_);
 }
 
 QList<KeyboardLocale> XkbKeyboardLayouts::installedLanguages() const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 // A keyboard language as pairs store it: the Windows locale identifier (decimal),
 // its name, its three-letter abbreviation and the X keyboard layout it maps to.
 struct KeyboardLocale {
@@ -29,29 +31,50 @@ public:
     virtual QList<KeyboardLocale> installedLanguages() const = 0;
 };
 
-// X keyboard layouts: activation succeeds when the locale's layout is among the
-// layouts the session is configured with (read on first use, without changing
-// anything);
-// otherwise it reports failure.
+struct _XDisplay; // an Xlib display connection
+
+// X keyboard layouts. Activation locks the keyboard group (XKB) whose layout is the
+// locale's, among the layouts the learner has configured; the group locked before
+// comes back when the learner leaves the program (another application gets the
+// focus, or the program ends). Without X11 (offscreen, Wayland) or with the layout
+// not configured, activation changes nothing and reports failure.
 class XkbKeyboardLayouts : public KeyboardLayouts {
 public:
+    // The display of the program's windows when they are on X11, none otherwise.
     XkbKeyboardLayouts();
-    // For tests and for callers that already know the configured layouts.
-    explicit XkbKeyboardLayouts(QStringList configuredLayouts);
+    // The keyboard of the named X display (":1"), for tests and tools; it does not
+    // follow the program's focus.
+    explicit XkbKeyboardLayouts(const QString& displayName);
+    ~XkbKeyboardLayouts() override;
+    XkbKeyboardLayouts(const XkbKeyboardLayouts&) = delete;
+    XkbKeyboardLayouts& operator=(const XkbKeyboardLayouts&) = delete;
 
     bool activate(int localeId) override;
     QList<KeyboardLocale> installedLanguages() const override;
 
-    const QStringList& configuredLayouts();
     int activeLocale() const { return active_; }
 
-    // The layouts of "setxkbmap -query" output ("layout:     us,cz").
-    static QStringList parseQuery(const QString& output);
+    // The learner switched to another application and back: the group of before
+    // is restored meanwhile, and the program's own locked again.
+    void programLeft();
+    void programEntered();
+
+    // The keyboard group (from 0) whose symbols carry the layout, in an XKB symbols
+    // name such as "pc+us+ru:2+inet(evdev)"; -1 when no group has it.
+    static int groupOfLayout(const QString& symbolsName, const QString& layout);
 
 private:
-    QStringList configured_;
-    bool queried_ = false;
+    bool connectDisplay();
+    bool lockGroup(int group);
+    int lockedGroup() const;
+
+    QString displayName_;
+    bool tried_ = false;
+    _XDisplay* display_ = nullptr;
     int active_ = 0;
+    int ownGroup_ = -1;    // the group activation locked
+    int groupBefore_ = -1; // the group locked before, while the program's own is on
+    QObject* focusWatch_ = nullptr;
 };
 
 // Records the requests; activation succeeds for the identifiers given.

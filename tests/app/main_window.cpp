@@ -6,6 +6,7 @@
 #include "app/AboutBox.h"
 #include "app/Lang.h"
 #include "drill/TestCycle.h"
+#include "localisation/MainWindowSlots.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
 
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -171,6 +173,53 @@ TEST_F(MainWindowTest, PanelClosedByItsOwnCloseBoxStaysClosed)
     // Panels merely behind another tab are not closed.
     EXPECT_EQ(lang("SelE"), QByteArray("1"));
     EXPECT_EQ(lang("StaE"), QByteArray("1"));
+}
+
+TEST_F(MainWindowTest, EveryPanelClosedByItsCloseBoxComesBackFromTheViewMenu)
+{
+    TForm1& w = open();
+    const QList<QAction*> viewEntries = w.menu(QStringLiteral("Zobrazen1"))->actions();
+    for (const SidePanel& p : sidePanels()) {
+        SCOPED_TRACE(p.dock.toStdString());
+        QDockWidget* dock = w.panel(p.dock);
+        QAction* entry = w.action(p.menuItem);
+        ASSERT_TRUE(viewEntries.contains(entry));
+        EXPECT_TRUE(entry->isVisible());
+        ASSERT_TRUE(entry->isChecked());
+
+        dock->close();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(entry->isChecked());
+        EXPECT_EQ(lang(p.column.toLatin1().constData()), QByteArray("0"));
+
+        entry->trigger();
+        EXPECT_FALSE(dock->isHidden());
+        EXPECT_TRUE(entry->isChecked());
+        EXPECT_EQ(lang(p.column.toLatin1().constData()), QByteArray("1"));
+    }
+    // "Stav" takes the status bar along, as its menu entry does.
+    w.panel(QStringLiteral("XStatus"))->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.statusBar()->isVisible());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(MainWindowTest, PanelsStoredClosedStartUnmarkedAndOpenFromTheViewMenu)
+{
+    execOn(install.dbPath(), QStringLiteral("UPDATE lang SET SelE=0, TstE=0, AudE=0, WrtE=0, BsvE=0, StaE=0, "
+                                            "CondE=0, ChartE=0, ColorsE=0, DataE=0, StatusE=0"));
+    TForm1& w = open();
+    for (const SidePanel& p : sidePanels()) {
+        SCOPED_TRACE(p.dock.toStdString());
+        QAction* entry = w.action(p.menuItem);
+        EXPECT_TRUE(w.panel(p.dock)->isHidden());
+        EXPECT_TRUE(entry->isVisible());
+        EXPECT_FALSE(entry->isChecked());
+        entry->trigger();
+        EXPECT_FALSE(w.panel(p.dock)->isHidden());
+        EXPECT_TRUE(entry->isChecked());
+        EXPECT_EQ(lang(p.column.toLatin1().constData()), QByteArray("1"));
+    }
 }
 
 TEST_F(MainWindowTest, ViewMenuTogglesAPanelAndItsColumn)
@@ -351,9 +400,10 @@ TEST_F(MainWindowTest, MenusHaveEveryEntryWithHiddenOnesHidden)
     TForm1& w = open();
     for (const char* top : {"Soubor1", "Zobrazen1", "Vbrtestu1", "Test1", "Audio2", "Nastaven1", "Npovda1"})
         EXPECT_NE(w.menu(QLatin1String(top)), nullptr) << top;
-    for (const char* shown : {"Start1", "Stop1", "Dalotzka1", "Cas1", "E11", "Konec1", "Oprogramu1"})
+    for (const char* shown :
+         {"Start1", "Stop1", "Dalotzka1", "Cas1", "E11", "Konec1", "Oprogramu1", "Vbr1", "Statistika2"})
         EXPECT_TRUE(action(shown)->isVisible()) << shown;
-    for (const char* hidden : {"Vbr1", "Statistika2", "Dokovn1", "Panelpkaz1", "Import1", "Multilingulntext1"})
+    for (const char* hidden : {"Dokovn1", "Panelpkaz1", "Import1", "Multilingulntext1"})
         EXPECT_FALSE(action(hidden)->isVisible()) << hidden;
     EXPECT_FALSE(w.menu(QStringLiteral("Systemfunctions1"))->menuAction()->isVisible());
     EXPECT_FALSE(w.menu(QStringLiteral("Pracovnplocha1"))->menuAction()->isVisible());

@@ -9,19 +9,26 @@
 #include "storage/SLDB.h"
 #include "support/TempInstall.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -610,6 +617,118 @@ TEST_F(TrackBuilderDialog, TestCountsAndListsThenSaveBuildsAndShowsTheNoticeLate
     dialog->VrTimer1Timer();
     EXPECT_EQ(notices, QStringList{TXBackup::noticeText()});
     EXPECT_FALSE(dialog->noticeTimer().isActive());
+}
+
+TEST_F(TrackBuilderDialog, ANameWithoutTheWavEndingGetsItAndBuilds)
+{
+    addRecord(1, QStringLiteral("one"));
+    putClip(AudioSlot::L1, 1, clipSamples(1, 100));
+    dialog->show();
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"plain", "plain.wav"},
+        {"upper.WAV", "upper.wav"},
+        {"other.mp3", "other.mp3.wav"},
+        {"exact.wav", "exact.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        chosen = out(QLatin1String(c.typed));
+        click("SpeedButton2");
+        EXPECT_TRUE(dialog->lastResult().built);
+        EXPECT_TRUE(QFile::exists(out(QLatin1String(c.saved))));
+        if (QLatin1String(c.typed) != QLatin1String(c.saved))
+            EXPECT_FALSE(QFile::exists(out(QLatin1String(c.typed))));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TrackBuilderDialog, ListHeadsItsCounterColumns)
+{
+    addRecord(1, QStringLiteral("one"));
+    dialog->show();
+    click("SpeedButton3");
+    auto* model = child<QTableView>("GridViewXP5")->model();
+    const char* const heads[4] = {"Správné (diagram)", "Chybné (diagram)", "Počet OK", "Počet chyb"};
+    for (int column = 2; column <= 5; ++column)
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), QString::fromUtf8(heads[column - 2]));
+}
+
+// The message box of a failed build, as it is up: its parent, its text, and whether
+// the progress window still shows (it would come up over the box after a second).
+struct ShownFailure {
+    QWidget* parent = nullptr;
+    QString text;
+    bool progressShown = true;
+};
+
+TEST_F(TrackBuilderDialog, FailureComesInFrontOfTheDialogWithoutItsProgressWindow)
+{
+    addRecord(1, QStringLiteral("one"));
+    putClip(AudioSlot::L1, 1, clipSamples(1, 100));
+    dialog->showError = nullptr; // the dialog's own message box
+    dialog->show();
+    chosen = install.root() + QStringLiteral("/no/such/folder/t.wav");
+    ShownFailure seen;
+    // Looks at the box once it has been up for longer than the progress window waits.
+    QTimer watch;
+    QElapsedTimer boxUp;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                box = b;
+        if (!box)
+            return;
+        if (!boxUp.isValid())
+            boxUp.start();
+        if (boxUp.elapsed() < 1300)
+            return;
+        seen.parent = box->parentWidget();
+        seen.text = box->text();
+        seen.progressShown = false;
+        for (QProgressDialog* p : dialog->findChildren<QProgressDialog*>())
+            seen.progressShown = seen.progressShown || p->isVisible();
+        watch.stop();
+        box->accept();
+    });
+    watch.start(100);
+    click("SpeedButton2");
+    EXPECT_EQ(seen.parent, dialog.get());
+    EXPECT_EQ(seen.text, QStringLiteral("Can't open file stream."));
+    EXPECT_FALSE(seen.progressShown);
+    EXPECT_FALSE(dialog->lastResult().built);
+}
+
+TEST(TrackBuilderPlacement, OpensCentredOnTheMainWindowAndWithinTheScreen)
+{
+    TempInstall install;
+    TSLDatabase db;
+    db.DBName = install.dbPath();
+    db.Open();
+    QWidget mainWindow;
+    const QRect screen = mainWindow.screen()->availableGeometry();
+    mainWindow.setGeometry(screen.adjusted(10, 40, -10, -10));
+    mainWindow.show();
+    auto* dialog = new TXBackup(db, &mainWindow);
+    dialog->show();
+    QCoreApplication::processEvents();
+
+    const QRect frame = dialog->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height();
+    EXPECT_LE(std::abs(dialog->frameGeometry().center().x() - mainWindow.frameGeometry().center().x()), 1);
+    // The buttons below the pages are whole; the choices scroll where the room ends.
+    for (const char* name : {"SpeedButton3", "SpeedButton2", "SpeedButton1"}) {
+        auto* b = dialog->findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_TRUE(dialog->rect().contains(QRect(b->mapTo(dialog, QPoint()), b->size()))) << name;
+    }
+    auto* choices = dialog->findChild<QScrollArea*>(QStringLiteral("TabSheet1Scroll"));
+    ASSERT_NE(choices, nullptr);
+    EXPECT_GE(choices->widget()->width(), choices->widget()->minimumSizeHint().width());
+    EXPECT_GE(choices->widget()->height(), choices->widget()->minimumSizeHint().height());
 }
 
 TEST_F(TrackBuilderDialog, FailedBuildIsShownAsAnError)

@@ -32,6 +32,18 @@ const AnswerCase kCases[] = {
     // A final blank before "!" in the expected text: exactly the same typed text counts.
     {"expected_ending_blank_exclamation", "Hello !", "Hello !", true},
     {"expected_ending_blank_exclamation_short", "Hello", "Hello !", true},
+    // Blanks at the end decide nothing, however many: nine collapse to two, twenty to three.
+    {"nine_trailing_blanks_blank_exclamation", "Hello world         ", "Hello world !", true},
+    {"nine_trailing_blanks", "Hello world         ", "Hello world", true},
+    {"twenty_trailing_blanks", "Hello world                    ", "Hello world", true},
+    {"expected_with_trailing_blanks", "Hello world", "Hello world   ", true},
+    {"trailing_commas", "Hello world,,,", "Hello world", true},
+    // A final blank of the expected text lets row 3 expand it; nine typed blanks keep one for the typed text.
+    {"nine_trailing_blanks_before_expanded_contraction", "It is         ", "It's !", true},
+    {"contraction_blank_exclamation_retyped", "It's !", "It's !", true},
+    // A blank typed after a final contraction does not expand it.
+    {"trailing_blank_leaves_final_contraction", "I'm ", "I am", false},
+    {"trailing_blanks_do_not_hide_a_wrong_word", "Hello word         ", "Hello world !", false},
     // Longer references that begin with 199 are other characters (U+4E00 vs U+5A80).
     {"reference_prefix_199_not_cedilla", "\u4e00", "\u5a80", false},
     {"semicolon_and_hash_kept", "a;b#c", "a;b#c", true},

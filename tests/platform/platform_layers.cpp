@@ -166,21 +166,3 @@ TEST(KeyboardLayouts, LocaleTableIsConsistent)
     EXPECT_EQ(findKeyboardLocale(1029)->xkbLayout, QStringLiteral("cz"));
     EXPECT_EQ(findKeyboardLocale(4242), nullptr);
 }
-
-TEST(KeyboardLayouts, ActivationSucceedsOnlyForAConfiguredLayout)
-{
-    XkbKeyboardLayouts layouts({QStringLiteral("us"), QStringLiteral("cz")});
-    EXPECT_TRUE(layouts.activate(1029));
-    EXPECT_EQ(layouts.activeLocale(), 1029);
-    EXPECT_FALSE(layouts.activate(1031)); // German is not configured
-    EXPECT_FALSE(layouts.activate(0));    // a pair without a keyboard
-    EXPECT_EQ(layouts.activeLocale(), 1029);
-}
-
-TEST(KeyboardLayouts, QueryOutputGivesTheConfiguredLayouts)
-{
-    EXPECT_EQ(XkbKeyboardLayouts::parseQuery(QStringLiteral("rules:      evdev\nmodel:      pc105\n"
-                                                            "layout:     us,cz,de\nvariant:    ,qwerty,\n")),
-              (QStringList{QStringLiteral("us"), QStringLiteral("cz"), QStringLiteral("de")}));
-    EXPECT_TRUE(XkbKeyboardLayouts::parseQuery(QStringLiteral("Error: cannot open display\n")).isEmpty());
-}
