@@ -3,12 +3,16 @@
 #include <QCollator>
 #include <QString>
 #include <algorithm>
+#include <iterator>
+#include <thread>
 
 namespace {
 
 // Splitters drawn from the keys: few enough to stay in the processor's cache
 // while every key finds its place among them.
 constexpr size_t kSplitters = 1024;
+// Below this many texts one core makes the keys faster than several start.
+constexpr size_t kParallelFrom = 20000;
 
 bool keyLess(const QCollatorSortKey& a, const QCollatorSortKey& b)
 {
@@ -24,12 +28,33 @@ std::vector<quint32> collationRanks(const QCollator& collator, size_t count,
         return {};
     // Empty fields are common (supplements): they share the empty text's key.
     const QCollatorSortKey emptyKey = collator.sortKey(QString());
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const QString text = textAt(i);
-        keys.push_back(text.isEmpty() ? emptyKey : collator.sortKey(text));
+    // Making the keys is most of the work; large tables make them on several
+    // cores, each with a collator of its own (one is not to be shared).
+    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t parts = count < kParallelFrom ? 1 : cores;
+    std::vector<std::vector<QCollatorSortKey>> made(parts);
+    auto make = [&](size_t part) {
+        const QCollator own = collator;
+        const size_t from = count * part / parts, to = count * (part + 1) / parts;
+        std::vector<QCollatorSortKey>& out = made[part];
+        out.reserve(to - from);
+        for (size_t i = from; i < to; ++i) {
+            const QString text = textAt(i);
+            out.push_back(text.isEmpty() ? emptyKey : own.sortKey(text));
+        }
+    };
+    {
+        std::vector<std::thread> helpers;
+        for (size_t part = 1; part < parts; ++part)
+            helpers.emplace_back(make, part);
+        make(0);
+        for (std::thread& t : helpers)
+            t.join();
     }
+    std::vector<QCollatorSortKey> keys = std::move(made[0]);
+    keys.reserve(count);
+    for (size_t part = 1; part < parts; ++part)
+        std::move(made[part].begin(), made[part].end(), std::back_inserter(keys));
 
     // A key is a pointer to bytes of its own: comparing two keys far apart in
     // memory waits for both. So the keys are first spread into buckets between
