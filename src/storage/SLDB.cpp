@@ -3,6 +3,7 @@
 #include "SLDataSet.h"
 #include "SLEngine.h"
 #include "SLError.h"
+#include "SLStatement.h"
 
 #include <sqlite3.h>
 
@@ -11,20 +12,6 @@ namespace {
 QString engineMessage(sqlite3* db)
 {
     return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
-}
-
-void bindValue(sqlite3_stmt* stmt, int index, const SLValue& value)
-{
-    if (std::holds_alternative<std::nullptr_t>(value.v))
-        sqlite3_bind_null(stmt, index);
-    else if (auto* i = std::get_if<qint64>(&value.v))
-        sqlite3_bind_int64(stmt, index, *i);
-    else if (auto* d = std::get_if<double>(&value.v))
-        sqlite3_bind_double(stmt, index, *d);
-    else {
-        const QByteArray& b = std::get<QByteArray>(value.v);
-        sqlite3_bind_text(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    }
 }
 
 } // namespace
@@ -283,7 +270,7 @@ void TSLDatabase::execute(const QString& sql, const SLParams& params, bool write
             continue; // blank or comment only
         const int count = sqlite3_bind_parameter_count(stmt);
         for (int i = 1; i <= count; ++i)
-            bindValue(stmt, i, nextParam < params.size() ? params[nextParam++] : SLValue());
+            SLBindValue(stmt, i, nextParam < params.size() ? params[nextParam++] : SLValue());
         if (onStatementRows) {
             rc = onStatementRows(stmt);
             if (rc == SQLITE_DONE)
