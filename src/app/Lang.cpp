@@ -50,6 +50,7 @@ const QStringList& dialogCommands()
                                       QStringLiteral("Zmnanastavenjazyka1"),
                                       QStringLiteral("Smazanjazyka1"),
                                       QStringLiteral("Pipojennovhojazyka1"),
+                                      QStringLiteral("Import2"),
                                       QStringLiteral("Vytvoenstopy1"),
                                       QStringLiteral("Nastaventiskrny1"),
                                       QStringLiteral("Nastaventiskovstrnky1"),

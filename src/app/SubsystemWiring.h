@@ -41,6 +41,8 @@ struct WindowDialogs {
     std::function<bool(const QString& question)> ask;
     std::function<void(const QString& message)> inform;
     std::function<void(const QString& message)> warn;
+    // Picks a file to open, empty when none was chosen; none: the system's file dialog.
+    std::function<QString(const QString& title)> openFile;
 };
 
 // The subsystems' logic objects and panels, composed into the main window and
@@ -68,13 +70,15 @@ private:
     void buildAudio();
     void buildDrill();
     // Each in a file of its own (PairsWiring.cpp, PreviewWiring.cpp, TrackWiring.cpp,
-    // MaintenanceWiring.cpp, AboutWiring.cpp); their state lives in objects parented
-    // to this wiring.
+    // MaintenanceWiring.cpp, AboutWiring.cpp, ImportWiring.cpp); their state lives in
+    // objects parented to this wiring.
     void buildPairs();
     void buildPreview();
     void buildTrackBuilder();
     void buildMaintenance();
     void buildAbout();
+    void buildImport();
+    void openImport();
 
     void pairChanged();
     void drillPairChanged();

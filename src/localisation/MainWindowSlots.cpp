@@ -34,6 +34,11 @@ MenuEntry computed(MenuEntry e)
     e.computed = true;
     return e;
 }
+MenuEntry addedLater(MenuEntry e)
+{
+    e.slotAtEnd = true;
+    return e;
+}
 MenuEntry separator(int level)
 {
     return {level, QString(), QString()};
@@ -48,6 +53,7 @@ QList<MenuEntry> buildMenu()
       << item(1, "Zmnanastavenjazyka1", QStringLiteral("Změna nastavení jazyka..."))
       << item(1, "Smazanjazyka1", QStringLiteral("Smazání jazyka...")) << separator(1)
       << item(1, "Pipojennovhojazyka1", QStringLiteral("Připojení nového jazyka..."))
+      << addedLater(item(1, "Import2", QStringLiteral("Importovat...")))
       << item(1, "Vytvoenstopy1", QStringLiteral("Vytvoření stopy...")) << separator(1)
       << item(1, "Nastaventiskrny1", QStringLiteral("Nastavení tiskárny..."))
       << item(1, "Nastaventiskovstrnky1", QStringLiteral("Nastavení tiskové stránky...")) << separator(1)
@@ -253,7 +259,7 @@ WindowSlotList mainWindowSlotList()
         if (e.level == 0)
             appendSlot(list, e.name, e.czech);
     for (const MenuEntry& e : menu) {
-        if (e.level == 0 || e.separator() || e.computed || e.group == QLatin1String("langstat") ||
+        if (e.level == 0 || e.separator() || e.computed || e.slotAtEnd || e.group == QLatin1String("langstat") ||
             e.name == QLatin1String("ProgramLanguage1"))
             continue;
         appendSlot(list, e.name, e.czech);
@@ -381,5 +387,8 @@ WindowSlotList mainWindowSlotList()
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     appendGuidanceSlots(list);
+    for (const MenuEntry& e : menu)
+        if (e.slotAtEnd)
+            appendSlot(list, e.name, e.czech, 8);
     return list;
 }

@@ -16,6 +16,9 @@ struct MenuEntry {
     bool checkable = false;
     QString group;         // entries sharing a group are exclusive (radio items)
     bool computed = false; // caption set from settings or the pair, not from the text table
+    // An entry added after the text tables were laid out: its caption's slot sits at
+    // the end of the window's list, so no earlier row moves.
+    bool slotAtEnd = false;
     bool separator() const { return name.isEmpty(); }
 };
 

@@ -1,4 +1,5 @@
 #include "AboutBoxSlots.h"
+#include "ImportSlots.h"
 #include "MainWindowSlots.h"
 #include "MakerWindowSlots.h"
 #include "PairSlots.h"
@@ -11,7 +12,7 @@ const QList<WindowSlotList>& allWindowSlotLists()
     static const QList<WindowSlotList> lists = {
         mainWindowSlotList(), newDBSlotList(),      editDBSlotList(),
         deleteDBSlotList(),   connectDBSlotList(), trackBuilderSlotList(), aboutBoxSlotList(),
-        systFormSlotList(),   sysCompilationSlotList(),
+        systFormSlotList(),   sysCompilationSlotList(), importSlotList(),
     };
     return lists;
 }

@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 
 std::unique_ptr<TForm1> openMainWindow(const QString& dbPath, const InstallSettings& install,
-                                       KeyboardLayouts& keyboards, QStringList& errors, bool rememberWindow)
+                                       KeyboardLayouts& keyboards, QStringList& errors, bool rememberWindow,
+                                       const WindowDialogs& dialogs)
 {
     TForm1Options o;
     o.databasePath = dbPath;
@@ -13,6 +14,7 @@ std::unique_ptr<TForm1> openMainWindow(const QString& dbPath, const InstallSetti
     o.keyboards = &keyboards;
     o.showError = [&errors](const QString& m) { errors << m; };
     o.rememberWindow = rememberWindow;
+    o.dialogs = dialogs;
     auto window = std::make_unique<TForm1>(o);
     window->show();
     QCoreApplication::processEvents();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SubsystemWiring.h"
+
 #include <QStringList>
 #include <memory>
 
@@ -8,7 +10,9 @@ class KeyboardLayouts;
 class TForm1;
 
 // The real main window on the database file at dbPath, shown and settled; the
-// errors it reports are collected in errors.
+// errors it reports are collected in errors; questions, notices and file choices
+// go to dialogs where it answers them.
 // rememberWindow: the window keeps its place across starts, as the learner's program does.
 std::unique_ptr<TForm1> openMainWindow(const QString& dbPath, const InstallSettings& install,
-                                       KeyboardLayouts& keyboards, QStringList& errors, bool rememberWindow = false);
+                                       KeyboardLayouts& keyboards, QStringList& errors, bool rememberWindow = false,
+                                       const WindowDialogs& dialogs = {});
