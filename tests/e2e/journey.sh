@@ -77,7 +77,7 @@ journey_start() {
   start_display
   openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   PIDS+=($!)
-  wait_for 10 "the window manager" bash -c "wmctrl -m >/dev/null 2>&1"
+  wait_for 30 "the window manager" bash -c "wmctrl -m >/dev/null 2>&1"
   start_program
 }
 
