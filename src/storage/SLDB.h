@@ -30,6 +30,8 @@ public:
     bool AutoTransaction = true;
     bool CommitOnClose = false;
     int OpenMode = 2;
+    // Opens the file for reading only.
+    bool OpenReadOnly = false;
 
     void setEngine(TSLEngine* engine) { engine_ = engine; }
     TSLEngine* engine() const { return engine_; }
