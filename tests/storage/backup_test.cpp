@@ -1,4 +1,5 @@
-// Whole-file copies through the online backup: consistent, complete or absent.
+// Whole-file copies through the online backup: consistent, complete or absent; and
+// the hook a connection calls before its first write of each day.
 #include "StorageFixture.h"
 
 #include "storage/SLBackup.h"
@@ -131,6 +132,33 @@ TEST_F(BackupTest, RestoringReplacesEveryPageOfALargerDatabase)
     EXPECT_EQ(restored.counter, 0);
     EXPECT_EQ(restored.rows, 400);
     EXPECT_EQ(QFileInfo(path()).size(), QFileInfo(target()).size());
+}
+
+TEST_F(StorageTest, TheDayHookRunsOnceADayBeforeTheDaysFirstWrite)
+{
+    exec(QStringLiteral("CREATE TABLE counter (n integer)"));
+    exec(QStringLiteral("INSERT INTO counter VALUES (0)"));
+    QDate today(2025, 3, 14);
+    QStringList calls;
+    db->setBeforeFirstWriteOfDay(
+        [&](const QDate& day) {
+            // What the hook sees is the database before the write that called it.
+            auto ds = query(QStringLiteral("SELECT n FROM counter"));
+            calls << QStringLiteral("%1:%2").arg(day.toString(Qt::ISODate)).arg(ds->Field(0).AsIntegerOr(-1));
+        },
+        [&today] { return today; });
+
+    query(QStringLiteral("SELECT n FROM counter")); // reading is no write
+    exec(QStringLiteral("UPDATE counter SET n=n+1"));
+    exec(QStringLiteral("UPDATE counter SET n=n+1"));
+    today = today.addDays(1);
+    exec(QStringLiteral("UPDATE counter SET n=n+1"));
+    EXPECT_EQ(calls, QStringList({QStringLiteral("2025-03-14:0"), QStringLiteral("2025-03-15:2")}));
+
+    db->setBeforeFirstWriteOfDay({});
+    today = today.addDays(1);
+    exec(QStringLiteral("UPDATE counter SET n=n+1"));
+    EXPECT_EQ(calls.size(), 2);
 }
 
 } // namespace
