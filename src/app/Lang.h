@@ -9,6 +9,7 @@
 #include "LanguageLook.h"
 #include "SubsystemWiring.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
 #include <QTimer>
@@ -44,6 +45,8 @@ struct TForm1Options {
     // The learner's own program keeps its window's place and panel widths across
     // starts (beside the widths the settings row stores); test windows do not.
     bool rememberWindow = false;
+    // The date and time the database backups go by; none: the system clock.
+    std::function<QDateTime()> clock;
 };
 
 // The main window. It builds the frame (menus, tool bar, status bar, work area,
@@ -114,6 +117,8 @@ public:
     SubsystemWiring& subsystems() { return *wiring_; }
     // Shows a failure the way the window shows every failure.
     void reportError(const QString& message) { showError(message); }
+
+    QDateTime now() const { return options_.clock ? options_.clock() : QDateTime::currentDateTime(); }
 
 public slots:
     void FormCreate();

@@ -29,6 +29,7 @@ SubsystemWiring::SubsystemWiring(TForm1& window, WindowDialogs dialogs, AudioDev
     buildTrackBuilder();
     buildMaintenance();
     buildAbout();
+    buildBackup();
 
     connect(&w_, &TForm1::activePairChanged, this, &SubsystemWiring::pairChanged);
     connect(&w_, &TForm1::loaded, this, &SubsystemWiring::settingsLoaded);

@@ -68,13 +68,14 @@ private:
     void buildAudio();
     void buildDrill();
     // Each in a file of its own (PairsWiring.cpp, PreviewWiring.cpp, TrackWiring.cpp,
-    // MaintenanceWiring.cpp, AboutWiring.cpp); their state lives in objects parented
-    // to this wiring.
+    // MaintenanceWiring.cpp, AboutWiring.cpp, BackupWiring.cpp); their state lives in
+    // objects parented to this wiring.
     void buildPairs();
     void buildPreview();
     void buildTrackBuilder();
     void buildMaintenance();
     void buildAbout();
+    void buildBackup();
 
     void pairChanged();
     void drillPairChanged();

@@ -14,6 +14,7 @@ const FixedMessage kMessages[] = {
     {"x_NoPackageDb", "Package database not found: "},
     {"x_MySQLNoPassword", "MySQL: no password given."},
     {"x_PrintNotStarted", "The print job could not be started"},
+    {"x_BackupNotWritten", "The daily backup could not be written; you can go on working: "},
 };
 
 } // namespace

@@ -367,5 +367,8 @@ WindowSlotList mainWindowSlotList()
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     appendGuidanceSlots(list);
+    // What the window reports of the database backups.
+    appendSlot(list, QStringLiteral("x_BackupNotWritten"),
+               QStringLiteral("Denní zálohu se nepodařilo uložit; v práci můžete pokračovat: "), 8);
     return list;
 }

@@ -6,9 +6,13 @@
 class InstallSettings;
 class KeyboardLayouts;
 class TForm1;
+struct TForm1Options;
 
 // The real main window on the database file at dbPath, shown and settled; the
 // errors it reports are collected in errors.
 // rememberWindow: the window keeps its place across starts, as the learner's program does.
 std::unique_ptr<TForm1> openMainWindow(const QString& dbPath, const InstallSettings& install,
                                        KeyboardLayouts& keyboards, QStringList& errors, bool rememberWindow = false);
+// The same with the test's own options (a clock, its answers to questions, an audio
+// device); the errors the window reports go to errors.
+std::unique_ptr<TForm1> openMainWindow(TForm1Options options, QStringList& errors);
