@@ -119,12 +119,18 @@ public:
     void reportError(const QString& message) { showError(message); }
 
     QDateTime now() const { return options_.clock ? options_.clock() : QDateTime::currentDateTime(); }
+    // Runs replace with the database closed (a running test stopped first), opens
+    // the database again and reloads the whole window from it. False when replace
+    // failed; its failure is shown and the database is reloaded as it was.
+    bool reloadWithReplacedDatabase(const std::function<void()>& replace);
 
 public slots:
     void FormCreate();
     void FormShow();
     void CHANGE_TIMERTimer();
     void MenuTimerTimer();
+    // The reload after a pair dialog: the loading routine again, statistics, caption.
+    void reload();
 
     void APPLNGCHNG(int number);
     void LANGSET();

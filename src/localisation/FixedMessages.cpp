@@ -15,6 +15,7 @@ const FixedMessage kMessages[] = {
     {"x_MySQLNoPassword", "MySQL: no password given."},
     {"x_PrintNotStarted", "The print job could not be started"},
     {"x_BackupNotWritten", "The daily backup could not be written; you can go on working: "},
+    {"x_BackupNotRestored", "The backup could not be restored: "},
 };
 
 } // namespace

@@ -34,6 +34,11 @@ MenuEntry computed(MenuEntry e)
     e.computed = true;
     return e;
 }
+MenuEntry late(MenuEntry e)
+{
+    e.lateSlot = true;
+    return e;
+}
 MenuEntry separator(int level)
 {
     return {level, QString(), QString()};
@@ -49,6 +54,7 @@ QList<MenuEntry> buildMenu()
       << item(1, "Smazanjazyka1", QStringLiteral("Smazání jazyka...")) << separator(1)
       << item(1, "Pipojennovhojazyka1", QStringLiteral("Připojení nového jazyka..."))
       << item(1, "Vytvoenstopy1", QStringLiteral("Vytvoření stopy...")) << separator(1)
+      << late(item(1, "Obnovenzezlohy1", QStringLiteral("Obnovení ze zálohy..."))) << separator(1)
       << item(1, "Nastaventiskrny1", QStringLiteral("Nastavení tiskárny..."))
       << item(1, "Nastaventiskovstrnky1", QStringLiteral("Nastavení tiskové stránky...")) << separator(1)
       << item(1, "Konec1", QStringLiteral("Konec"));
@@ -253,7 +259,7 @@ WindowSlotList mainWindowSlotList()
         if (e.level == 0)
             appendSlot(list, e.name, e.czech);
     for (const MenuEntry& e : menu) {
-        if (e.level == 0 || e.separator() || e.computed || e.group == QLatin1String("langstat") ||
+        if (e.level == 0 || e.separator() || e.computed || e.lateSlot || e.group == QLatin1String("langstat") ||
             e.name == QLatin1String("ProgramLanguage1"))
             continue;
         appendSlot(list, e.name, e.czech);
@@ -367,8 +373,13 @@ WindowSlotList mainWindowSlotList()
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     appendGuidanceSlots(list);
-    // What the window reports of the database backups.
+    // What the window reports of the database backups, then the file menu's entry
+    // that restores one.
     appendSlot(list, QStringLiteral("x_BackupNotWritten"),
                QStringLiteral("Denní zálohu se nepodařilo uložit; v práci můžete pokračovat: "), 8);
+    for (const MenuEntry& e : menu)
+        if (e.lateSlot)
+            appendSlot(list, e.name, e.czech, 8);
+    appendSlot(list, QStringLiteral("x_BackupNotRestored"), QStringLiteral("Zálohu se nepodařilo obnovit: "), 8);
     return list;
 }

@@ -16,6 +16,9 @@ struct MenuEntry {
     bool checkable = false;
     QString group;         // entries sharing a group are exclusive (radio items)
     bool computed = false; // caption set from settings or the pair, not from the text table
+    // An entry added after the text tables were laid out: its slot comes at the end of
+    // the window's list, so the rows of the earlier slots keep their places.
+    bool lateSlot = false;
     bool separator() const { return name.isEmpty(); }
 };
 

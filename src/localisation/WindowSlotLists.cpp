@@ -2,6 +2,7 @@
 #include "MainWindowSlots.h"
 #include "MakerWindowSlots.h"
 #include "PairSlots.h"
+#include "RestoreBackupSlots.h"
 #include "TextSlots.h"
 #include "TrackBuilderSlots.h"
 
@@ -11,7 +12,7 @@ const QList<WindowSlotList>& allWindowSlotLists()
     static const QList<WindowSlotList> lists = {
         mainWindowSlotList(), newDBSlotList(),      editDBSlotList(),
         deleteDBSlotList(),   connectDBSlotList(), trackBuilderSlotList(), aboutBoxSlotList(),
-        systFormSlotList(),   sysCompilationSlotList(),
+        systFormSlotList(),   sysCompilationSlotList(), restoreBackupSlotList(),
     };
     return lists;
 }

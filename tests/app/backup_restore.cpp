@@ -1,17 +1,24 @@
-// The daily backup in the real main window, with a clock the test sets.
+// The daily backup and "Restore backup..." in the real main window, with a clock
+// the test sets.
 #include "PairFixture.h"
 #include "WindowFixture.h"
 #include "support/TempInstall.h"
 
 #include "app/Lang.h"
+#include "drill/Statistics.h"
 #include "drill/TestCycle.h"
 #include "platform/AudioDeviceFake.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
+#include "storage/CharRef.h"
 #include "storage/SLDataSet.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -100,6 +107,57 @@ TEST_F(BackupWindowTest, TheFirstVerdictOfADayIsPrecededByAValidBackupOfTheCount
               1);
     EXPECT_EQ(valueIn(made, counter), before);
     w.action(QStringLiteral("Stop1"))->trigger();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(BackupWindowTest, RestoringABackupFromTheFileMenuShowsTheEarlierDataAgain)
+{
+    TForm1& w = open();
+    const QString name = w.pairList().value(0).name;
+    const std::array<int, 6> statisticsBefore = w.subsystems().statistics().numbers();
+    const QString counter = QStringLiteral("SELECT GoodAnsWA FROM _csen WHERE Id=1");
+    const qint64 before = value(counter);
+
+    // Later that morning: answers counted and the pair renamed.
+    write(QStringLiteral("UPDATE _csen SET GoodAnsWA=GoodAnsWA+4"));
+    write(QStringLiteral("UPDATE lnglist SET texts=? WHERE tableq='_csen'"), {UnicodeToStr(QStringLiteral("Jiný"))});
+    w.runState().raiseChangeSignal();
+    w.CHANGE_TIMERTimer();
+    ASSERT_EQ(w.pairList().value(0).name, QStringLiteral("Jiný"));
+    ASSERT_NE(w.subsystems().statistics().numbers(), statisticsBefore);
+
+    now = QDateTime(QDate(2025, 3, 14), QTime(11, 30));
+    w.action(QStringLiteral("Obnovenzezlohy1"))->trigger();
+    QCoreApplication::processEvents();
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("TRestoreBackup"));
+    auto* list = dialog->findChild<QTableWidget*>(QStringLiteral("BackupList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("2025-03-14"));
+    EXPECT_EQ(list->item(0, 1)->text(), QString::number(value(QStringLiteral("SELECT count(*) FROM lnglist"))));
+    EXPECT_EQ(list->item(0, 2)->text().toLongLong(),
+              valueIn(backup(QStringLiteral("tesmoli-2025-03-14.db")),
+                      QStringLiteral("SELECT (SELECT count(*) FROM _csen) + (SELECT count(*) FROM _ende) + "
+                                     "(SELECT count(*) FROM _enfi) + (SELECT count(*) FROM _enru) + "
+                                     "(SELECT count(*) FROM _first)")));
+
+    list->selectRow(0);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnRestore")), Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().contains(QStringLiteral("2025-03-14"))) << questions.first().toStdString();
+    EXPECT_FALSE(dialog->isVisible());
+
+    // The window shows the restored database: the pair's name, its statistics, its counters.
+    EXPECT_EQ(value(counter), before);
+    EXPECT_EQ(w.pairList().value(0).name, name);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tesmoli - ") + name);
+    EXPECT_EQ(w.subsystems().statistics().numbers(), statisticsBefore);
+    // What was replaced is a backup now.
+    const QString kept = backup(QStringLiteral("tesmoli-2025-03-14-113000.db"));
+    ASSERT_TRUE(QFileInfo::exists(kept));
+    EXPECT_EQ(valueIn(kept, counter), before + 4);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
