@@ -61,7 +61,8 @@ const QStringList& dialogCommands()
                                       QStringLiteral("Odpovd1"),
                                       QStringLiteral("Otzek4"),
                                       QStringLiteral("Odpovd4"),
-                                      QStringLiteral("Oprogramu1")};
+                                      QStringLiteral("Oprogramu1"),
+                                      QStringLiteral("Obnovenzezlohy1")};
     return names;
 }
 
@@ -607,10 +608,47 @@ void TForm1::CHANGE_TIMERTimer()
 {
     if (closed_ || !runState_.takeChange())
         return;
+    reload();
+}
+
+void TForm1::reload()
+{
     FormCreate();
     docks_.value(QStringLiteral("XVyber"))->raise();
     emit statisticsRefreshRequested();
     renewCaption();
+}
+
+bool TForm1::reloadWithReplacedDatabase(const std::function<void()>& replace)
+{
+    if (closed_)
+        return false;
+    emit stopTestRequested();
+    bool replaced = false;
+    try {
+        SLConnection1.CloseDataSets();
+        SLConnection1.Close();
+        replace();
+        replaced = true;
+    } catch (const TSLError& e) {
+        showError(e.message());
+    }
+    try {
+        SLConnection1.Open();
+    } catch (const TSLError& e) {
+        showError(e.message());
+        return false;
+    }
+    // Everything the window shows comes from the database now in place, the
+    // panels' visibility and the record editor as well.
+    applyPanelVisibility();
+    PageControl1->showFirstPage();
+    PageControl2->showFirstPage();
+    reload();
+    emit recordEditorResetRequested();
+    emit chartRefreshRequested();
+    emit previewRefreshRequested();
+    return replaced;
 }
 
 void TForm1::MenuTimerTimer()

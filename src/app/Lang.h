@@ -9,6 +9,7 @@
 #include "LanguageLook.h"
 #include "SubsystemWiring.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
 #include <QTimer>
@@ -45,6 +46,8 @@ struct TForm1Options {
     // The learner's own program keeps its window's place and panel widths across
     // starts (beside the widths the settings row stores); test windows do not.
     bool rememberWindow = false;
+    // The date and time the database backups go by; none: the system clock.
+    std::function<QDateTime()> clock;
 };
 
 // The main window. It builds the frame (menus, tool bar, status bar, work area,
@@ -120,11 +123,19 @@ public:
     // The same, in front of the dialog the failure happened in.
     void reportErrorIn(QWidget* dialog, const QString& message) { showError(message, dialog); }
 
+    QDateTime now() const { return options_.clock ? options_.clock() : QDateTime::currentDateTime(); }
+    // Runs replace with the database closed (a running test stopped first), opens
+    // the database again and reloads the whole window from it. False when replace
+    // failed; its failure is shown and the database is reloaded as it was.
+    bool reloadWithReplacedDatabase(const std::function<void()>& replace);
+
 public slots:
     void FormCreate();
     void FormShow();
     void CHANGE_TIMERTimer();
     void MenuTimerTimer();
+    // The reload after a pair dialog: the loading routine again, statistics, caption.
+    void reload();
 
     void APPLNGCHNG(int number);
     void LANGSET();

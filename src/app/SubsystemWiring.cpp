@@ -30,6 +30,7 @@ SubsystemWiring::SubsystemWiring(TForm1& window, WindowDialogs dialogs, AudioDev
     buildMaintenance();
     buildAbout();
     buildImport();
+    buildBackup();
 
     connect(&w_, &TForm1::activePairChanged, this, &SubsystemWiring::pairChanged);
     connect(&w_, &TForm1::loaded, this, &SubsystemWiring::settingsLoaded);

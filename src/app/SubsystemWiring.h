@@ -70,7 +70,7 @@ private:
     void buildAudio();
     void buildDrill();
     // Each in a file of its own (PairsWiring.cpp, PreviewWiring.cpp, TrackWiring.cpp,
-    // MaintenanceWiring.cpp, AboutWiring.cpp, ImportWiring.cpp); their state lives in
+    // MaintenanceWiring.cpp, AboutWiring.cpp, ImportWiring.cpp, BackupWiring.cpp); their state lives in
     // objects parented to this wiring.
     void buildPairs();
     void buildPreview();
@@ -79,6 +79,7 @@ private:
     void buildAbout();
     void buildImport();
     void openImport();
+    void buildBackup();
 
     void pairChanged();
     void drillPairChanged();

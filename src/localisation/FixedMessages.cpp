@@ -23,6 +23,8 @@ const FixedMessage kMessages[] = {
      "settings. To store your work, make the file writable and start the program again: "},
     {"x_LockFailed", "The program cannot start because it cannot lock its database against a second start. Check "
                      "that the data folder and the database file in it can be read: "},
+    {"x_BackupNotWritten", "The daily backup could not be written; you can go on working: "},
+    {"x_BackupNotRestored", "The backup could not be restored: "},
 };
 
 } // namespace

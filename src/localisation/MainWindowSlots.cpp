@@ -55,6 +55,7 @@ QList<MenuEntry> buildMenu()
       << item(1, "Pipojennovhojazyka1", QStringLiteral("Připojení nového jazyka..."))
       << addedLater(item(1, "Import2", QStringLiteral("Importovat...")))
       << item(1, "Vytvoenstopy1", QStringLiteral("Vytvoření stopy...")) << separator(1)
+      << addedLater(item(1, "Obnovenzezlohy1", QStringLiteral("Obnovení ze zálohy..."))) << separator(1)
       << item(1, "Nastaventiskrny1", QStringLiteral("Nastavení tiskárny..."))
       << item(1, "Nastaventiskovstrnky1", QStringLiteral("Nastavení tiskové stránky...")) << separator(1)
       << item(1, "Konec1", QStringLiteral("Konec"));
@@ -387,8 +388,13 @@ WindowSlotList mainWindowSlotList()
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     appendGuidanceSlots(list);
+    // What the window reports of the database backups, then the menu entries added
+    // later, then the backup restore's failure.
+    appendSlot(list, QStringLiteral("x_BackupNotWritten"),
+               QStringLiteral("Denní zálohu se nepodařilo uložit; v práci můžete pokračovat: "), 8);
     for (const MenuEntry& e : menu)
         if (e.slotAtEnd)
             appendSlot(list, e.name, e.czech, 8);
+    appendSlot(list, QStringLiteral("x_BackupNotRestored"), QStringLiteral("Zálohu se nepodařilo obnovit: "), 8);
     return list;
 }

@@ -3,6 +3,7 @@
 #include "MainWindowSlots.h"
 #include "MakerWindowSlots.h"
 #include "PairSlots.h"
+#include "RestoreBackupSlots.h"
 #include "TextSlots.h"
 #include "TrackBuilderSlots.h"
 
@@ -12,7 +13,7 @@ const QList<WindowSlotList>& allWindowSlotLists()
     static const QList<WindowSlotList> lists = {
         mainWindowSlotList(), newDBSlotList(),      editDBSlotList(),
         deleteDBSlotList(),   connectDBSlotList(), trackBuilderSlotList(), aboutBoxSlotList(),
-        systFormSlotList(),   sysCompilationSlotList(), importSlotList(),
+        systFormSlotList(),   sysCompilationSlotList(), importSlotList(), restoreBackupSlotList(),
     };
     return lists;
 }

@@ -246,11 +246,25 @@ void TSLDatabase::EnsureAggregate(const char* name, int arguments, AggregateStep
     aggregates_.insert(key);
 }
 
+void TSLDatabase::setBeforeFirstWriteOfDay(std::function<void(const QDate&)> hook, std::function<QDate()> today)
+{
+    beforeFirstWriteOfDay_ = std::move(hook);
+    today_ = std::move(today);
+}
+
 void TSLDatabase::execute(const QString& sql, const SLParams& params, bool write, const QString& caller,
                           const std::function<int(sqlite3_stmt*)>& onStatementRows)
 {
     if (!handle_)
         throw TSLError(QStringLiteral("Database should be opened."));
+    if (write && beforeFirstWriteOfDay_) {
+        // One date comparison per write; the hook itself runs once a day.
+        const QDate today = today_ ? today_() : QDate::currentDate();
+        if (today != lastWriteDay_) {
+            lastWriteDay_ = today;
+            beforeFirstWriteOfDay_(today);
+        }
+    }
     if (write && !InTransaction())
         StartTransaction();
     if (Trace)

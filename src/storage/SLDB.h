@@ -2,6 +2,7 @@
 
 #include "SLValue.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -70,6 +71,11 @@ public:
     // Called before and after each execution when set (the program sets none).
     std::function<void(const QString&)> Trace;
 
+    // Called with the day before the first write of each calendar day through this
+    // connection (today: the system's date when empty). It runs inside that write,
+    // before it, and must not throw: the write goes on whatever the hook met.
+    void setBeforeFirstWriteOfDay(std::function<void(const QDate&)> hook, std::function<QDate()> today = {});
+
     // Row callback: column count, values (nullptr for null), names, declared types.
     using RowCallback = std::function<void(int, const char* const*, const QStringList&, const QStringList&)>;
 
@@ -101,4 +107,7 @@ private:
     QList<TSLTableInfo> catalogue_;
     QList<TSLDataSet*> dataSets_;
     QSet<QByteArray> aggregates_;
+    std::function<void(const QDate&)> beforeFirstWriteOfDay_;
+    std::function<QDate()> today_;
+    QDate lastWriteDay_;
 };

@@ -12,10 +12,15 @@ std::unique_ptr<TForm1> openMainWindow(const QString& dbPath, const InstallSetti
     o.databasePath = dbPath;
     o.install = &install;
     o.keyboards = &keyboards;
-    o.showError = [&errors](const QString& m) { errors << m; };
     o.rememberWindow = rememberWindow;
     o.dialogs = dialogs;
-    auto window = std::make_unique<TForm1>(o);
+    return openMainWindow(o, errors);
+}
+
+std::unique_ptr<TForm1> openMainWindow(TForm1Options options, QStringList& errors)
+{
+    options.showError = [&errors](const QString& m) { errors << m; };
+    auto window = std::make_unique<TForm1>(options);
     window->show();
     QCoreApplication::processEvents();
     return window;

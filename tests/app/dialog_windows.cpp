@@ -79,7 +79,7 @@ TEST_F(DialogWindowTest, EveryDialogBlocksTheMainWindowAndBelongsToIt)
     };
     for (const Case& c : {Case{"Pidnnovhojazyka1", "TNewDB"}, Case{"Zmnanastavenjazyka1", "TEditDB"},
                           Case{"Smazanjazyka1", "TDeleteDB"}, Case{"Pipojennovhojazyka1", "TConnectDB"},
-                          Case{"Vytvoenstopy1", "TXBackup"}}) {
+                          Case{"Vytvoenstopy1", "TXBackup"}, Case{"Obnovenzezlohy1", "TRestoreBackup"}}) {
         QDialog* d = openedBy(c.command);
         ASSERT_NE(d, nullptr) << c.command << ": no modal dialog open";
         EXPECT_EQ(d->objectName(), QLatin1String(c.dialog)) << c.command;
@@ -125,7 +125,8 @@ TEST_F(DialogWindowTest, ExitEndsTheProgramWhateverIsOpen)
 {
     QList<QDialog*> open;
     for (const char* command :
-         {"Pidnnovhojazyka1", "Zmnanastavenjazyka1", "Smazanjazyka1", "Pipojennovhojazyka1", "Vytvoenstopy1"}) {
+         {"Pidnnovhojazyka1", "Zmnanastavenjazyka1", "Smazanjazyka1", "Pipojennovhojazyka1", "Vytvoenstopy1",
+          "Obnovenzezlohy1"}) {
         QDialog* d = openedBy(command);
         ASSERT_NE(d, nullptr) << command;
         open << d;

@@ -77,9 +77,15 @@ TEST_F(ImportCommandTest, TheFileMenuOffersItBesideTheAttachCommandWithItsSlotAt
     // The caption of the program language, with the accelerator the window gives every entry.
     EXPECT_EQ(w.action(QStringLiteral("Import2"))->text().remove(QLatin1Char('&')), QStringLiteral("Import..."));
     // Added after the text tables were laid out: the rows of every earlier slot keep their places.
-    const TextSlot last = mainWindowSlotList().entries.last();
-    EXPECT_EQ(last.key, QStringLiteral("Import2"));
-    EXPECT_EQ(last.lesson, 8);
+    const QList<TextSlot> slotList = mainWindowSlotList().entries;
+    const auto at = [&slotList](const char* key) {
+        for (qsizetype i = 0; i < slotList.size(); ++i)
+            if (slotList[i].key == QLatin1String(key))
+                return i;
+        return qsizetype(-1);
+    };
+    EXPECT_GT(at("Import2"), at("VrLevelBar16.hint")); // after the slots laid out before it
+    EXPECT_EQ(slotList[at("Import2")].lesson, 8);
 }
 
 TEST_F(ImportCommandTest, ImportsTheChosenFileIntoTheActivePairAndReloadsIt)

@@ -3,6 +3,7 @@
 # behave as they do for a learner. Sourced by each journey script.
 #
 #   journey_start                 fresh installation tree, X server, window manager, program
+#                                 (a function journey_prepare, when defined, runs before the program)
 #   wait_window <title regex>     until a shown window's title matches
 #   click <objectName> [window] [dx]  a real click on a named widget: its middle, or
 #                                 dx pixels from its left edge (a radio's or check box's mark)
@@ -74,6 +75,8 @@ journey_start() {
   cp -r "$TESMOLI_STAGE/Audio" "$ROOT/Audio"
   cp "$TESMOLI_BUILT_DB" "$DB"
   [ -n "${JOURNEY_PREPARE_SQL:-}" ] && db "$JOURNEY_PREPARE_SQL"
+  # A journey may lay out more of the installation before the program starts.
+  if [ "$(type -t journey_prepare)" = function ]; then journey_prepare; fi
   start_display
   openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   PIDS+=($!)
