@@ -341,9 +341,6 @@ void TPrintPreview::LoadFromStream(QIODevice& in)
     // Read into a store of our own first, so that a bad file leaves the pages as they were.
     TMetafileList loaded;
     const PreviewFileHeader h = readPreviewFile(in, loaded);
-    // A page without area cannot be shown or printed; such a file is not ours.
-    if (h.present && (h.width <= 0 || h.height <= 0))
-        throw EInvalidPreviewData("The content is not Print Preview data");
     if (h.present) {
         orientation_ = h.orientation == 1 ? poLandscape : poPortrait;
         paperType_ = h.paperType >= 0 && h.paperType < kPaperTypeCount ? TPaperType(h.paperType) : pCustom;

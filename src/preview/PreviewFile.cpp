@@ -11,6 +11,16 @@ constexpr char kHeaderSignature[4] = {0x08, 0x02, 0x49, 0x13};
 constexpr char kListSignature[4] = {'K', '-', 'P', 'P'};
 const char* const kNotPreviewData = "The content is not Print Preview data";
 
+// A page of 1 mm to 5 m a side (0.01 mm). A size beyond it is damage: it would
+// show the pages at scales the painter cannot take.
+constexpr quint32 kMinPageSide = 100;
+constexpr quint32 kMaxPageSide = 500000;
+
+bool sanePageSide(quint32 side)
+{
+    return side >= kMinPageSide && side <= kMaxPageSide;
+}
+
 void put(QIODevice& out, quint32 v)
 {
     char b[4];
@@ -50,7 +60,7 @@ PreviewFileHeader readPreviewFile(QIODevice& in, TMetafileList& pages)
     char sig[4];
     if (in.read(sig, 4) == 4 && memcmp(sig, kHeaderSignature, 4) == 0) {
         quint32 o = 0, t = 0, w = 0, hh = 0;
-        if (!get(in, o) || !get(in, t) || !get(in, w) || !get(in, hh))
+        if (!get(in, o) || !get(in, t) || !get(in, w) || !get(in, hh) || !sanePageSide(w) || !sanePageSide(hh))
             throw EInvalidPreviewData(kNotPreviewData);
         h.present = true;
         h.orientation = int(o);

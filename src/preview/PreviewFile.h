@@ -25,5 +25,6 @@ struct PreviewFileHeader {
 constexpr qint64 kPreviewCopyPiece = 61440;
 
 void writePreviewFile(QIODevice& out, const PreviewFileHeader& header, const TMetafileList& pages);
-// Replaces the pages only when the whole file reads well; throws EInvalidPreviewData otherwise.
+// Replaces the pages only when the whole file reads well; throws EInvalidPreviewData otherwise,
+// also for a page size outside 1 mm to 5 m a side.
 PreviewFileHeader readPreviewFile(QIODevice& in, TMetafileList& pages);

@@ -151,6 +151,13 @@ TEST(PrintPreview, BadFileIsRefusedAndLeavesThePages)
     qToLittleEndian<quint32>(0x40000000, tooManyPages.data() + 24);
     QByteArray noWidth = good;
     qToLittleEndian<quint32>(0, noWidth.data() + 12);
+    // Beyond 1 mm to 5 m a side the pages would be shown at scales the painter cannot take.
+    auto sized = [&good](quint32 w, quint32 h) {
+        QByteArray b = good;
+        qToLittleEndian<quint32>(w, b.data() + 12);
+        qToLittleEndian<quint32>(h, b.data() + 16);
+        return b;
+    };
 
     const QList<QByteArray> bad{QByteArray("not a page file at all"),
                                 wrongList,
@@ -158,6 +165,10 @@ TEST(PrintPreview, BadFileIsRefusedAndLeavesThePages)
                                 offsetOutside,
                                 tooManyPages,
                                 noWidth,
+                                sized(2147483647, 1),
+                                sized(21000, 0x80000000),
+                                sized(99, 29700),
+                                sized(21000, 500001),
                                 QByteArray()};
     for (const QByteArray& bytes : bad) {
         TPrintPreview target;
@@ -172,6 +183,19 @@ TEST(PrintPreview, BadFileIsRefusedAndLeavesThePages)
         }
         EXPECT_EQ(allPages(target), before);
         EXPECT_EQ(target.PaperType(), pA5) << "a refused file changes no paper either";
+    }
+}
+
+TEST(PrintPreview, PagesOfOneMillimetreToFiveMetresLoad)
+{
+    TPrintPreview source;
+    drawPages(source, 1);
+    for (const QSize paper : {QSize(100, 500000), QSize(500000, 100)}) {
+        source.setPaperSize(paper.width(), paper.height());
+        TPrintPreview target;
+        load(target, saved(source));
+        EXPECT_EQ(QSize(target.PaperWidth(), target.PaperHeight()), paper);
+        EXPECT_EQ(target.TotalPages(), 1);
     }
 }
 
