@@ -3,12 +3,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QSaveFile>
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <vector>
@@ -355,10 +357,25 @@ void TPrintPreview::LoadFromStream(QIODevice& in)
 
 void TPrintPreview::SaveToFile(const QString& fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("Cannot create file");
-    SaveToStream(f);
+    // Written aside and renamed over the file only when complete, so a failed
+    // write (a full disk) leaves the file saved before as it was.
+    QSaveFile f(fileName);
+    auto failed = [&](const QString& reason) {
+        f.cancelWriting();
+        return std::runtime_error(
+            QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(fileName), reason).toStdString());
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        throw failed(f.errorString());
+    try {
+        SaveToStream(f);
+    } catch (const EPreviewWriteError& e) {
+        throw failed(QString::fromStdString(e.what()));
+    }
+    // Flushed first: a commit that flushes the last buffered bytes itself misses
+    // their failure and renames the short file over the old one.
+    if (!f.flush() || !f.commit())
+        throw failed(f.errorString());
 }
 
 void TPrintPreview::LoadFromFile(const QString& fileName)

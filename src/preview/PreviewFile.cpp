@@ -21,11 +21,17 @@ bool sanePageSide(quint32 side)
     return side >= kMinPageSide && side <= kMaxPageSide;
 }
 
+void writeAll(QIODevice& out, const char* data, qint64 size)
+{
+    if (out.write(data, size) != size)
+        throw EPreviewWriteError(out.errorString());
+}
+
 void put(QIODevice& out, quint32 v)
 {
     char b[4];
     qToLittleEndian(v, b);
-    out.write(b, 4);
+    writeAll(out, b, 4);
 }
 
 bool get(QIODevice& in, quint32& v)
@@ -41,16 +47,17 @@ bool get(QIODevice& in, quint32& v)
 
 void writePreviewFile(QIODevice& out, const PreviewFileHeader& h, const TMetafileList& pages)
 {
-    out.write(kHeaderSignature, 4);
+    writeAll(out, kHeaderSignature, 4);
     put(out, quint32(h.orientation));
     put(out, quint32(h.paperType));
     put(out, quint32(h.width));
     put(out, quint32(h.height));
-    out.write(kListSignature, 4);
+    writeAll(out, kListSignature, 4);
     put(out, quint32(pages.count()));
     for (quint32 offset : pages.offsets())
         put(out, offset);
-    pages.copyStreamTo(out, kPreviewCopyPiece);
+    if (!pages.copyStreamTo(out, kPreviewCopyPiece))
+        throw EPreviewWriteError(out.errorString());
 }
 
 PreviewFileHeader readPreviewFile(QIODevice& in, TMetafileList& pages)

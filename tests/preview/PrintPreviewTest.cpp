@@ -1,6 +1,9 @@
 #include "preview/Preview.h"
+#include "support/ChildProcess.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -59,6 +62,12 @@ void load(TPrintPreview& preview, const QByteArray& bytes)
 quint32 u32(const QByteArray& b, int at)
 {
     return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+QByteArray contents(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -196,6 +205,45 @@ TEST(PrintPreview, PagesOfOneMillimetreToFiveMetresLoad)
         load(target, saved(source));
         EXPECT_EQ(QSize(target.PaperWidth(), target.PaperHeight()), paper);
         EXPECT_EQ(target.TotalPages(), 1);
+    }
+}
+
+// On a full disk the save wrote 0 or 40,960 of 157,860 bytes, said nothing, and the
+// file saved before was gone.
+TEST(PrintPreview, SaveThatCannotBeWrittenWholeFailsAndKeepsTheFileSavedBefore)
+{
+    const struct {
+        int pages;
+        rlim_t room;                              // bytes a file may grow to
+    } cases[] = {{100, 0}, {100, 40960}, {1, 0}}; // one page stays in the write buffer until the end
+    for (const auto& c : cases) {
+        TPrintPreview preview;
+        drawPages(preview, c.pages);
+        const QByteArray whole = saved(preview);
+        ASSERT_GT(whole.size(), qsizetype(c.room));
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("pages.ppv"));
+        const QByteArray before("the pages saved before");
+        {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        const int result = inChildWithFileSizeLimit(c.room, [&] {
+            try {
+                preview.SaveToFile(name);
+                return 1;
+            } catch (const std::runtime_error& e) {
+                return QString::fromUtf8(e.what()).startsWith(QLatin1String("Cannot write file ")) ? 0 : 2;
+            }
+        });
+        const std::string label = std::to_string(c.pages) + " pages, room for " + std::to_string(c.room) + " bytes";
+        EXPECT_EQ(result, 0) << label << ": 1 = no failure reported";
+        EXPECT_EQ(contents(name), before) << label;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("pages.ppv")})
+            << label << ": nothing written aside is left behind";
+        preview.SaveToFile(name);
+        EXPECT_EQ(contents(name), whole) << label << ": with room the file is replaced";
     }
 }
 
