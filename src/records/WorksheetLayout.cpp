@@ -2,9 +2,6 @@
 
 #include "WorksheetCanvas.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -18,24 +15,6 @@ int worksheetPointSize(const QFont& font)
     if (font.pixelSize() > 0)
         return qRound(font.pixelSize() * 72.0 / 96.0);
     return 0;
-}
-
-WorksheetWrap::WorksheetWrap()
-{
-    // The box wraps at exactly the width it is given.
-    doc_.setDocumentMargin(0);
-}
-
-int WorksheetWrap::lineCount(const QString& text, const QFont& font, int fieldWidth)
-{
-    doc_.setDefaultFont(font);
-    doc_.setTextWidth(std::max(1, fieldWidth / kPerPixel + 1));
-    doc_.setPlainText(text);
-    doc_.documentLayout()->documentSize(); // lays the blocks out
-    int lines = 0;
-    for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next())
-        lines += b.layout() ? b.layout()->lineCount() : 1;
-    return std::max(1, lines);
 }
 
 bool worksheetColumns(const WorksheetPageSetup& page, const WorksheetFields& fields, const WorksheetOptions& options,
