@@ -1,16 +1,18 @@
 #include "Preview.h"
 
+#include "VisibleText.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QStyle>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <vector>
@@ -180,6 +182,19 @@ void TPrintPreview::drawTextLine(const QRect& r, double y, const QString& text, 
     const QString part = text.trimmed();
     if (part.isEmpty())
         return;
+    if (part.size() > kLongTextRun) {
+        const QFontMetricsF fm(font);
+        double x = r.left();
+        if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+            double w = 0;
+            for (QChar c : part)
+                w += fm.horizontalAdvance(c);
+            x = alignment & Qt::AlignRight ? r.left() + r.width() - w : r.left() + (r.width() - w) / 2;
+        }
+        const QString shown = visiblePart(part, fm, x, r.left(), r.left() + r.width());
+        canvas_->textOut(qRound(x), qRound(y), shown, &r);
+        return;
+    }
     const int w = qRound(QFontMetricsF(font).horizontalAdvance(part));
     int x = r.left();
     if (alignment & Qt::AlignRight)
@@ -199,10 +214,11 @@ bool TPrintPreview::PaintText(const QRect& r, const QString& text, const QFont& 
     f.setPixelSize(height);
     bool drawn = false;
     double y = r.top();
-    for (const TextLine& line : wrapLines(text, f, r.width())) {
+    const QString shown = withLongRunsCut(text, QFontMetricsF(f), r.width(), alignment);
+    for (const TextLine& line : wrapLines(shown, f, r.width())) {
         if (y > r.bottom())
             break; // clipped: what would start below the box is not drawn
-        const QString part = text.mid(line.start, line.length);
+        const QString part = shown.mid(line.start, line.length);
         drawTextLine(r, y, part, f, alignment);
         drawn = drawn || !part.trimmed().isEmpty();
         y += line.height;

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -477,4 +478,39 @@ TEST(PrintPreview, PaintTextWrapsIntoItsBoxAndAlignsRight)
     EXPECT_EQ(dark(QRect(0, 0, 39, 400)) + dark(QRect(361, 0, 39, 400)), 0) << "nothing outside the box";
     EXPECT_GT(dark(QRect(300, 40, 60, 40)), 20) << "first line, right aligned";
     EXPECT_GT(dark(QRect(300, 80, 60, 40)), 20) << "wrapped onto a second line";
+}
+
+// A field of a million characters without a blank put them all on the page: the
+// worksheet took seconds and every repaint laid them out again. A line far wider
+// than its box keeps only what reaches into the box.
+TEST(PrintPreview, AWordOfAMillionCharactersKeepsOnlyWhatItsBoxShows)
+{
+    const QString word(1000000, QLatin1Char('W'));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(20);
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}) {
+        TPrintPreview preview;
+        preview.setPaperSize(10000, 10000); // 100 mm square, 400 pixels below
+        preview.BeginDoc();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(preview.PaintText(QRect(1000, 1000, 8000, 8000), word, f, alignment));
+        preview.EndDoc();
+        EXPECT_LT(clock.elapsed(), 1000) << alignment;
+        const QByteArray page = preview.Pages().metafile(0);
+        EXPECT_LT(page.size(), 20000) << alignment;
+
+        QImage img(400, 400, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        playMetafile(p, QRectF(0, 0, 400, 400), page);
+        p.end();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (qGray(img.pixel(x, y)) < 128)
+                    ++(x >= 40 && x < 360 && y >= 40 && y < 360 ? inside : outside);
+        EXPECT_GT(inside, 500) << alignment << ": the box is written across";
+        EXPECT_EQ(outside, 0) << alignment;
+    }
 }
