@@ -4,6 +4,7 @@
 
 #include "localisation/FixedMessages.h"
 #include "localisation/MainWindowSlots.h"
+#include "pairs/AttachLeftovers.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
 #include "storage/SLError.h"
@@ -92,6 +93,14 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     resize(1280, 800);
 
     FormCreate();
+    // What an attach killed half-way left behind goes, once per start; a failure
+    // to clear it leaves it for the next start.
+    if (SLConnection1.Active()) {
+        try {
+            AttachLeftovers::removeLeftovers(SLConnection1);
+        } catch (const TSLError&) {
+        }
+    }
 }
 
 TForm1::~TForm1()
