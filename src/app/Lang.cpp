@@ -380,6 +380,8 @@ void TForm1::applyActivePair(const PairLoad& load)
 {
     pair_ = load.pair;
     lessons_ = load.lessons;
+    if (load.lessonsBeyond)
+        tellLessonsBeyond();
     {
         const QSignalBlocker b1(ComboBox1);
         const QSignalBlocker b2(CHANGE_LANGUAGE_LISTBOX);
@@ -392,6 +394,21 @@ void TForm1::applyActivePair(const PairLoad& load)
     actions_.value(QStringLiteral("PLZpravadoleva1"))->setText(pair_.l2MenuCaption);
     const Direction d = settings_.directionq() == 1 ? Direction::PL : Direction::LP;
     statusPanel(2)->setText(directionCaption(d).toLower());
+}
+
+void TForm1::tellLessonsBeyond()
+{
+    // Once per pair and run; after the window is up, as at start-up it is not shown yet.
+    if (lessonsBeyondTold_.contains(pair_.table))
+        return;
+    lessonsBeyondTold_.insert(pair_.table);
+    const QString message = messageText(QStringLiteral("x_LessonsBeyond")).arg(pair_.name);
+    QTimer::singleShot(0, this, [this, message] {
+        if (options_.dialogs.warn)
+            options_.dialogs.warn(message);
+        else
+            QMessageBox::warning(this, QStringLiteral("Tesmoli"), message);
+    });
 }
 
 void TForm1::applyReadOnly()

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -176,6 +177,7 @@ private:
     void setPanelVisible(QDockWidget* dock, bool visible);
     void saveWidths();
     void showError(const QString& message);
+    void tellLessonsBeyond();
     QString directionCaption(Direction d) const;
 
     TForm1Options options_;
@@ -196,6 +198,7 @@ private:
     std::function<std::array<int, 14>()> widthsProvider_;
     bool shownOnce_ = false;
     bool closed_ = false;
+    QSet<QString> lessonsBeyondTold_; // pairs whose lessons beyond the lists the learner was told of
     bool docksMirrored_ = false;
 
     QTimer CHANGE_TIMER;

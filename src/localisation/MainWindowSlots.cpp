@@ -353,6 +353,8 @@ WindowSlotList mainWindowSlotList()
         {"x_NoPackageDb", "Databáze balíčku nebyla nalezena: "},
         {"x_MySQLPassword", "Heslo uživatele %1:"},
         {"x_MySQLNoPassword", "MySQL: heslo nebylo zadáno."},
+        {"x_LessonsBeyond", "Jazykový pár „%1“ obsahuje záznamy s číslem lekce nad 10000 nebo jiným než číslo. "
+                            "Přehled je ukazuje, seznamy lekcí je nenabízejí."},
     };
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);

@@ -6,9 +6,13 @@
 #include "app/Lang.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
+#include "records/OverviewGrid.h"
+#include "records/OverviewModel.h"
 #include "storage/PairStatements.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -33,11 +37,13 @@ protected:
         o.install = &installSettings;
         o.keyboards = &keyboards;
         o.showError = [this](const QString& m) { errors << m; };
+        o.dialogs.warn = [this](const QString& m) { warnings << m; };
         window = std::make_unique<TForm1>(o);
         window->show();
         QCoreApplication::processEvents();
         return *window;
     }
+    int listed(const char* list) { return window->findChild<QListWidget*>(QLatin1String(list))->count(); }
     bool tableExists(const QString& name)
     {
         return queryOn(install.dbPath(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='%1'").arg(name))
@@ -47,11 +53,49 @@ protected:
     TempInstall install;
     FixedInstallSettings installSettings{QStringLiteral("/opt/tesmoli")};
     FakeKeyboardLayouts keyboards;
-    QStringList errors;
+    QStringList errors, warnings;
     std::unique_ptr<TForm1> window;
 };
 
 } // namespace
+
+// One record of lesson 2147483647 grew the program to gigabytes at every start, as
+// the lesson lists were filled with every number up to it.
+TEST_F(DamagedDataAtStart, LessonNumbersBeyondAnyListStayInTheTableAndAreToldOfOnce)
+{
+    for (const char* lesson : {"2147483647", "1000000", "'seven'"})
+        execOn(install.dbPath(), QStringLiteral("INSERT INTO _csen (Id, L1, L2, Lesson) VALUES ((SELECT max(Id) + 1 "
+                                                "FROM _csen), 'navíc', 'extra', %1)")
+                                     .arg(QLatin1String(lesson)));
+    QElapsedTimer clock;
+    clock.start();
+    TForm1& w = open();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(w.lessonCount(), 3);
+    EXPECT_EQ(listed("mxFlatListBox2"), 3) << "the test's lesson list";
+    EXPECT_EQ(listed("mxFlatListBox3"), 3) << "the record editor's lesson list";
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Čeština - angličtina"))) << warnings[0].toStdString();
+    EXPECT_EQ(errors, QStringList());
+
+    OverviewGrid& grid = w.subsystems().grid();
+    grid.setOverviewShown(true);
+    grid.refreshsheet(0);
+    ASSERT_TRUE(grid.model()->fetchAll());
+    QStringList lessons;
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+        lessons << grid.model()->cellText(row, ColLesson);
+    EXPECT_EQ(lessons.size(), 6) << "the overview lists every record";
+    EXPECT_TRUE(lessons.contains(QStringLiteral("1000000"))) << lessons.join(' ').toStdString();
+
+    // Away to the other pair and back: told once per pair and start.
+    w.switchToPair(1);
+    EXPECT_EQ(w.lessonCount(), 2);
+    w.switchToPair(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.lessonCount(), 3);
+    EXPECT_EQ(warnings.size(), 1);
+}
 
 // An attach killed half-way left a pair table no list showed, for ever.
 TEST_F(DamagedDataAtStart, StartUpDropsWhatAKilledAttachLeftAndNothingElse)
