@@ -225,8 +225,8 @@ TEST_F(ProgramLanguageTest, ApplyingALanguageStoresItAndGivesItsTexts)
     EXPECT_EQ(language.text(QStringLiteral("x_NOID")), QStringLiteral("Není vybrán žádný záznam."));
 
     // A hidden language's table still applies: it is the English text until translated.
-    language.APPLNGCHNG(23, nullptr);
-    EXPECT_EQ(language.table(), QStringLiteral("res_sk"));
+    language.APPLNGCHNG(9, nullptr);
+    EXPECT_EQ(language.table(), QStringLiteral("res_fi"));
     EXPECT_EQ(language.text(QStringLiteral("Soubor1")), QStringLiteral("File"));
 }
 
