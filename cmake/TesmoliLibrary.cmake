@@ -40,3 +40,29 @@ function(tesmoli_test_folder name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${name};${ARG_LABELS}"
                RESOURCE_LOCK "${ARG_LOCK}")
 endfunction()
+
+# A fuzz target as a CTest test. With clang it is a libFuzzer program that runs RUNS inputs
+# grown from the seed CORPUS (what it finds goes to a folder in the build tree, never into
+# the sources); otherwise the same entry point runs over every seed and a fixed set of
+# mutations of it.
+function(tesmoli_fuzz_target name)
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;LINKS;LABELS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 20000)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    set(found ${CMAKE_CURRENT_BINARY_DIR}/${name}-found)
+    file(MAKE_DIRECTORY ${found})
+    set(args -runs=${ARG_RUNS} ${found} ${ARG_CORPUS})
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/fuzz_corpus_runner.cpp)
+    set(args ${ARG_CORPUS})
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  add_test(NAME ${name} COMMAND ${name} ${args})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS};fuzz" TIMEOUT 240
+                                          ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -6,6 +6,7 @@
 
 #include "localisation/FixedMessages.h"
 #include "localisation/MainWindowSlots.h"
+#include "pairs/AttachLeftovers.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
 #include "storage/SLError.h"
@@ -120,6 +121,14 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     resize(1280, 800);
 
     FormCreate();
+    // What an attach killed half-way left behind goes, once per start; a failure
+    // to clear it leaves it for the next start.
+    if (SLConnection1.Active()) {
+        try {
+            AttachLeftovers::removeLeftovers(SLConnection1);
+        } catch (const TSLError&) {
+        }
+    }
 }
 
 TForm1::~TForm1()
@@ -424,6 +433,8 @@ void TForm1::applyActivePair(const PairLoad& load)
 {
     pair_ = load.pair;
     lessons_ = load.lessons;
+    if (load.lessonsBeyond)
+        tellLessonsBeyond();
     {
         const QSignalBlocker b1(ComboBox1);
         const QSignalBlocker b2(CHANGE_LANGUAGE_LISTBOX);
@@ -436,6 +447,21 @@ void TForm1::applyActivePair(const PairLoad& load)
     actions_.value(QStringLiteral("PLZpravadoleva1"))->setText(pair_.l2MenuCaption);
     const Direction d = settings_.directionq() == 1 ? Direction::PL : Direction::LP;
     statusPanel(2)->setText(directionCaption(d).toLower());
+}
+
+void TForm1::tellLessonsBeyond()
+{
+    // Once per pair and run; after the window is up, as at start-up it is not shown yet.
+    if (lessonsBeyondTold_.contains(pair_.table))
+        return;
+    lessonsBeyondTold_.insert(pair_.table);
+    const QString message = messageText(QStringLiteral("x_LessonsBeyond")).arg(pair_.name);
+    QTimer::singleShot(0, this, [this, message] {
+        if (options_.dialogs.warn)
+            options_.dialogs.warn(message);
+        else
+            QMessageBox::warning(this, QStringLiteral("Tesmoli"), message);
+    });
 }
 
 void TForm1::applyReadOnly()

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -204,6 +205,7 @@ private:
     void showError(const QString& message, QWidget* over = nullptr);
     // A notice that is no failure, shown the same way in the program language.
     void showNotice(const QString& message);
+    void tellLessonsBeyond();
     QString directionCaption(Direction d) const;
 
     TForm1Options options_;
@@ -225,6 +227,7 @@ private:
     bool shownOnce_ = false;
     bool closed_ = false;
     bool panelsApplied_ = false; // FormShow has shown the panels as stored
+    QSet<QString> lessonsBeyondTold_; // pairs whose lessons beyond the lists the learner was told of
     bool docksMirrored_ = false;
     WelcomePanel* welcome_ = nullptr;
 

@@ -1,5 +1,6 @@
 #include "TrackBuilder.h"
 
+#include "PartialTrack.h"
 #include "PcmConvert.h"
 #include "Scramble.h"
 #include "waveio.h"
@@ -416,10 +417,10 @@ TrackResult TrackBuilder::build(const TrackOptions& options, const QString& file
 
     // The track grows in a file of its own beside the target and replaces the target at the end.
     const QFileInfo target(fileName);
+    PartialTrack::removeStale(target.absolutePath());
     QString partial;
     {
-        QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                           QStringLiteral(".XXXXXX"));
+        QTemporaryFile tmp(PartialTrack::fileTemplate(target));
         tmp.setAutoRemove(false);
         if (!tmp.open())
             throw EWaveStreamError("Can't open file stream.");

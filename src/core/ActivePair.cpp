@@ -5,6 +5,8 @@
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 
+#include <algorithm>
+
 namespace {
 
 int intField(const TSLDataSet& ds, const QString& name, int fallback)
@@ -70,10 +72,24 @@ ActivePair loadActivePair(TSLDatabase& db, const QString& table)
     return ActivePair::fromRow(ds);
 }
 
-int lessonCount(TSLDatabase& db, const QString& table)
+PairLessons pairLessons(TSLDatabase& db, const QString& table)
 {
     TSLDataSet ds(&db);
-    ds.setSQL(QStringLiteral("SELECT max(Lesson) as Mxl FROM ") + SLIdentifier::quoted(table));
+    // One pass over the table for both; a text compares above every number.
+    ds.setSQL(QStringLiteral("SELECT max(CASE WHEN Lesson <= ? THEN Lesson END) as Mxl, max(Lesson > ?) as Beyond "
+                             "FROM ") +
+                  SLIdentifier::quoted(table),
+              {kMaxLessonNumber, kMaxLessonNumber});
     ds.Open();
-    return ds.Eof() ? 0 : int(ds.FieldByName(QStringLiteral("Mxl")).AsIntegerOr(0));
+    PairLessons lessons;
+    if (ds.Eof())
+        return lessons;
+    lessons.count = int(std::max<qint64>(0, ds.FieldByName(QStringLiteral("Mxl")).AsIntegerOr(0)));
+    lessons.beyond = ds.FieldByName(QStringLiteral("Beyond")).AsIntegerOr(0) != 0;
+    return lessons;
+}
+
+int lessonCount(TSLDatabase& db, const QString& table)
+{
+    return pairLessons(db, table).count;
 }

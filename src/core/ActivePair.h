@@ -45,5 +45,19 @@ struct ActivePair {
 // The row of lnglist whose tableq is table; nullopt-like empty table name when none.
 ActivePair loadActivePair(TSLDatabase& db, const QString& table);
 
-// max(Lesson) of the pair's table, 0 for an empty table.
+// The highest lesson number a record can sensibly carry (the column is a tinyint(4);
+// the record editor offers 1 to this). The lesson lists offer 1 .. N, so a larger
+// number would fill them with millions of entries.
+constexpr int kMaxLessonNumber = 10000;
+
+// The lessons of a pair's table: the highest lesson number up to kMaxLessonNumber
+// (0 for none), and whether some record carries a lesson beyond it (or one that is
+// no number). Such records stay as they are; they are only not offered by lesson.
+struct PairLessons {
+    int count = 0;
+    bool beyond = false;
+};
+PairLessons pairLessons(TSLDatabase& db, const QString& table);
+
+// The lessons offered: pairLessons(db, table).count.
 int lessonCount(TSLDatabase& db, const QString& table);

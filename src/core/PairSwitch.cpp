@@ -10,9 +10,13 @@
 namespace {
 
 // A table that cannot be named in a statement has no lessons to count.
-int safeLessonCount(TSLDatabase& db, const QString& table)
+void countLessons(TSLDatabase& db, PairLoad& load)
 {
-    return SLIdentifier::isValid(table) ? lessonCount(db, table) : 0;
+    if (!SLIdentifier::isValid(load.pair.table))
+        return;
+    const PairLessons lessons = pairLessons(db, load.pair.table);
+    load.lessons = lessons.count;
+    load.lessonsBeyond = lessons.beyond;
 }
 
 PairLoad loadRow(TSLDatabase& db, TSLDataSet& list, int position)
@@ -22,7 +26,7 @@ PairLoad loadRow(TSLDatabase& db, TSLDataSet& list, int position)
     load.position = position;
     load.pair = ActivePair::fromRow(list);
     list.Close();
-    load.lessons = safeLessonCount(db, load.pair.table);
+    countLessons(db, load);
     return load;
 }
 
@@ -94,7 +98,7 @@ PairLoad switchPair(TSLDatabase& db, Settings& settings, const QString& oldTable
     load.pair = ActivePair::fromRow(list);
     list.Close();
     settings.setLng(load.pair.table);
-    load.lessons = safeLessonCount(db, load.pair.table);
+    countLessons(db, load);
     if (load.lessons > 0)
         settings.setClesson(1);
     return load;

@@ -384,6 +384,8 @@ WindowSlotList mainWindowSlotList()
          "počitadla, ani nastavení. Chcete-li svou práci ukládat, povolte zápis do souboru a spusťte program znovu: "},
         {"x_LockFailed", "Program nelze spustit, protože nemůže zamknout svou databázi proti druhému spuštění. "
                          "Zkontrolujte, že datovou složku i soubor databáze v ní lze číst: "},
+        {"x_LessonsBeyond", "Jazykový pár „%1“ obsahuje záznamy s číslem lekce nad 10000 nebo jiným než číslo. "
+                            "Přehled je ukazuje, seznamy lekcí je nenabízejí."},
     };
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);

@@ -38,9 +38,15 @@ namespace RecordCopy {
 
 int copyRecords(TSLDatabase& from, TSLDatabase& to, const QString& table, int batchRows, const Progress& progress)
 {
-    const QString quoted = SLIdentifier::quoted(table);
+    return copyRecords(from, table, to, table, batchRows, progress);
+}
+
+int copyRecords(TSLDatabase& from, const QString& fromTable, TSLDatabase& to, const QString& toTable, int batchRows,
+                const Progress& progress)
+{
+    const QString quoted = SLIdentifier::quoted(toTable);
     TSLDataSet ds(&from);
-    ds.setSQL(QStringLiteral("SELECT * FROM ") + quoted);
+    ds.setSQL(QStringLiteral("SELECT * FROM ") + SLIdentifier::quoted(fromTable));
     ds.Open();
     const int total = ds.RecordCount();
     if (progress)

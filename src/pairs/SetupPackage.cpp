@@ -1,5 +1,6 @@
 #include "SetupPackage.h"
 
+#include "AttachLeftovers.h"
 #include "PairCatalogue.h"
 #include "storage/CharRef.h"
 #include "storage/Identifier.h"
@@ -293,12 +294,18 @@ int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath
         probe.Open();
     }
 
+    // The records go into a work table that becomes the pair's table in the commit
+    // that lists it, so a killed attach leaves only a work table (see AttachLeftovers).
+    const QString work = AttachLeftovers::workTable(db, def.table);
+    const QString quotedWork = SLIdentifier::quoted(work);
     try {
-        db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
-        db.ExecSQL(PairStatements::createPairTable(def.table, def.l1Unicode, def.l2Unicode));
+        db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + quotedWork);
+        db.ExecSQL(PairStatements::createPairTable(work, def.l1Unicode, def.l2Unicode));
         db.Commit();
-        RecordCopy::copyRecords(package, db, def.table, kAttachBatch, progress);
+        RecordCopy::copyRecords(package, def.table, db, work, kAttachBatch, progress);
         const int id = PairCatalogue::nextPairId(db);
+        db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
+        db.ExecSQL(QStringLiteral("ALTER TABLE ") + quotedWork + QStringLiteral(" RENAME TO ") + quoted);
         // What the dialog showed and checked is what is stored, even when the package's
         // row says otherwise; fonts, layout and flags come from the package.
         insertLnglistRow(db, row, id, storedColumns(def));
@@ -310,7 +317,7 @@ int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath
         if (db.InTransaction())
             db.Rollback();
         try {
-            db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
+            db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + quotedWork);
             db.Commit();
         } catch (const TSLError&) {
             db.Rollback();

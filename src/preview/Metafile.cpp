@@ -6,8 +6,11 @@
 #include <QHash>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 extern "C" {
@@ -20,9 +23,15 @@ namespace {
 constexpr uint32_t kFontHandle = 1;
 constexpr uint32_t kPenHandle = 2;
 
+int32_t saturated(qint64 v)
+{
+    return int32_t(std::clamp<qint64>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 U_RECTL rectOf(const QRect& r)
 {
-    return rectl_set(pointl_set(r.left(), r.top()), pointl_set(r.left() + r.width(), r.top() + r.height()));
+    return rectl_set(pointl_set(r.left(), r.top()),
+                     pointl_set(saturated(qint64(r.left()) + r.width()), saturated(qint64(r.top()) + r.height())));
 }
 
 U_COLORREF colourOf(const QColor& c)
@@ -51,7 +60,8 @@ TMetafileCanvas::TMetafileCanvas(QSize logicalSize, QSize devicePixels, QSize fr
     // Whole millimetres are too coarse to place a page's pixels; micrometres keep the frame exact.
     auto* header = reinterpret_cast<U_EMRHEADER*>(bytes_.data());
     if (header->emr.nSize >= sizeof(U_EMRHEADER))
-        header->szlMicrometers = sizel_set(frame.width() * 10, frame.height() * 10);
+        header->szlMicrometers =
+            sizel_set(saturated(qint64(frame.width()) * 10), saturated(qint64(frame.height()) * 10));
     append(U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
     append(U_EMRSETWINDOWEXTEX_set(sizel_set(qMax(1, logicalSize.width()), qMax(1, logicalSize.height()))));
     append(U_EMRSETVIEWPORTEXTEX_set(sizel_set(dev.width(), dev.height())));
@@ -174,13 +184,85 @@ quint32 metafileSize(const QByteArray& data)
 
 namespace {
 
+// What a page may ask of the painter. Beyond these Qt's font engine and rasteriser
+// fail (a glyph drawn ten million times wider than high overruns the glyph cache),
+// and nothing a page shows lies there.
+constexpr double kMinScale = 1e-6; // device pixels per logical unit
+constexpr double kMaxScale = 1e4;
+constexpr double kMaxAspect = 100;        // x scale over y scale, either way
+constexpr double kDeviceMargin = 1024;    // pixels around the device that are still drawn into
+constexpr double kDeviceLimit = 1 << 22;  // no device coordinate beyond this
+constexpr qint64 kMaxFontUnits = 1 << 20; // character height in logical units
+constexpr double kMinGlyphPixels = 0.05;  // character height on the device
+constexpr double kMaxGlyphPixels = 4096;
+constexpr double kMaxPenPixels = 4096;
+
 struct Object {
     enum Kind { Pen, Brush, Font } kind;
     QPen pen;
     QBrush brush;
     QFont font;
-    int fontHeight = 0;
+    qint64 fontHeight = 0;
 };
+
+// The records the player draws or keeps state from; every other record is skipped unread.
+bool playedRecord(quint32 type)
+{
+    switch (type) {
+    case U_EMR_SETMAPMODE:
+    case U_EMR_SETWINDOWEXTEX:
+    case U_EMR_SETWINDOWORGEX:
+    case U_EMR_SETVIEWPORTEXTEX:
+    case U_EMR_SETVIEWPORTORGEX:
+    case U_EMR_MOVETOEX:
+    case U_EMR_LINETO:
+    case U_EMR_RECTANGLE:
+    case U_EMR_CREATEPEN:
+    case U_EMR_CREATEBRUSHINDIRECT:
+    case U_EMR_EXTCREATEFONTINDIRECTW:
+    case U_EMR_SELECTOBJECT:
+    case U_EMR_DELETEOBJECT:
+    case U_EMR_SETTEXTCOLOR:
+    case U_EMR_SETTEXTALIGN:
+    case U_EMR_EXTTEXTOUTW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A record's rectangle: right and bottom are exclusive.
+QRectF rectOf(const U_RECTL& r)
+{
+    return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom));
+}
+
+// The part of the segment a-b inside `area` (Liang-Barsky); false when none is.
+bool clipLine(QPointF& a, QPointF& b, const QRectF& area)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - area.left(), area.right() - a.x(), a.y() - area.top(), area.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF from = a;
+    a = from + QPointF(dx, dy) * t0;
+    b = from + QPointF(dx, dy) * t1;
+    return true;
+}
 
 class Player {
 public:
@@ -196,13 +278,18 @@ public:
             const quint32 n = readU32(base + at + 4);
             if (n < 8 || n % 4 != 0 || n > quint64(size - at))
                 return;
+            if (type == U_EMR_EOF)
+                return;
+            if (type != U_EMR_HEADER && !playedRecord(type)) {
+                at += n;
+                continue;
+            }
             // Records are copied so that libuemf's checks and our reads stay inside the record.
             const QByteArray rec(base + at, qsizetype(n));
             if (type == U_EMR_HEADER ? !header(rec) : !U_emf_record_safe(rec.constData()))
                 return;
-            if (type == U_EMR_EOF)
-                return;
-            record(type, rec.constData());
+            if (type != U_EMR_HEADER)
+                record(type, rec.constData());
             at += n;
         }
     }
@@ -219,9 +306,10 @@ private:
             mmW = h->szlMicrometers.cx / 1000.0;
             mmH = h->szlMicrometers.cy / 1000.0;
         }
-        // The frame (0.01 mm) in reference-device pixels fills the target.
-        const double frameW = (h->rclFrame.right - h->rclFrame.left + 1) / 100.0 * devW / mmW;
-        const double frameH = (h->rclFrame.bottom - h->rclFrame.top + 1) / 100.0 * devH / mmH;
+        // The frame (0.01 mm) in reference-device pixels fills the target; wide, as the
+        // corners of a damaged header may lie 2^32 apart.
+        const double frameW = (double(h->rclFrame.right) - h->rclFrame.left + 1) / 100.0 * devW / mmW;
+        const double frameH = (double(h->rclFrame.bottom) - h->rclFrame.top + 1) / 100.0 * devH / mmH;
         frameLeft_ = h->rclFrame.left / 100.0 * devW / mmW;
         frameTop_ = h->rclFrame.top / 100.0 * devH / mmH;
         sx_ = target_.width() / qMax(1.0, frameW);
@@ -243,11 +331,66 @@ private:
             t.translate(vOrg_.x(), vOrg_.y());
             t.scale(double(vExt_.width()) / qMax(1, wExt_.width()), double(vExt_.height()) / qMax(1, wExt_.height()));
         }
-        t.translate(-wOrg_.x(), -wOrg_.y());
+        t.translate(-double(wOrg_.x()), -double(wOrg_.y()));
         p_.setTransform(t);
+        scaleX_ = std::abs(t.m11());
+        scaleY_ = std::abs(t.m22());
+        const bool finite =
+            std::isfinite(scaleX_) && std::isfinite(scaleY_) && std::isfinite(t.dx()) && std::isfinite(t.dy());
+        usable_ = finite && scaleX_ >= kMinScale && scaleY_ >= kMinScale && scaleX_ <= kMaxScale &&
+                  scaleY_ <= kMaxScale && scaleX_ <= kMaxAspect * scaleY_ && scaleY_ <= kMaxAspect * scaleX_;
+        if (!usable_)
+            return; // nothing is drawn until the mapping is sane again
+        // What maps onto the device and a margin around it, in logical units; what
+        // lies beyond is clipped away before Qt sees it.
+        const QPaintDevice* device = p_.device();
+        QRectF shown(-kDeviceMargin, -kDeviceMargin, (device ? device->width() : 0) + 2 * kDeviceMargin,
+                     (device ? device->height() : 0) + 2 * kDeviceMargin);
+        shown &= QRectF(-kDeviceLimit, -kDeviceLimit, 2 * kDeviceLimit, 2 * kDeviceLimit);
+        const double intLimit = 1 << 30;
+        area_ = t.inverted().mapRect(shown) & QRectF(-intLimit, -intLimit, 2 * intLimit, 2 * intLimit);
     }
 
-    QRect rect(const U_RECTL& r) const { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+    // The pen, with a width the rasteriser can take.
+    QPen drawingPen() const
+    {
+        QPen pen = pen_;
+        // QPen itself takes no width beyond 16 bits.
+        const double widest = std::min(kMaxPenPixels / std::max(scaleX_, scaleY_), 32767.0);
+        if (!pen.isCosmetic() && pen.widthF() > widest)
+            pen.setWidthF(widest);
+        return pen;
+    }
+
+    void line(QPoint from, QPoint to)
+    {
+        if (!usable_)
+            return;
+        p_.setPen(drawingPen());
+        if (area_.contains(from) && area_.contains(to)) {
+            p_.drawLine(from, to);
+            return;
+        }
+        QPointF a(from), b(to);
+        if (clipLine(a, b, area_))
+            p_.drawLine(QLineF(a, b));
+    }
+
+    void rectangle(const U_RECTL& r)
+    {
+        if (!usable_)
+            return;
+        p_.setPen(drawingPen());
+        p_.setBrush(brush_);
+        const QRectF box = rectOf(r);
+        if (area_.contains(box.normalized())) {
+            p_.drawRect(box.toRect());
+            return;
+        }
+        const QRectF visible = box.normalized() & area_;
+        if (!visible.isEmpty())
+            p_.drawRect(visible);
+    }
 
     void record(quint32 type, const char* r)
     {
@@ -288,22 +431,19 @@ private:
         case U_EMR_LINETO: {
             const auto& pt = reinterpret_cast<const U_EMRLINETO*>(r)->ptl;
             const QPoint to(pt.x, pt.y);
-            p_.setPen(pen_);
-            p_.drawLine(pos_, to);
+            line(pos_, to);
             pos_ = to;
             break;
         }
         case U_EMR_RECTANGLE:
-            p_.setPen(pen_);
-            p_.setBrush(brush_);
-            p_.drawRect(rect(reinterpret_cast<const U_EMRRECTANGLE*>(r)->rclBox));
+            rectangle(reinterpret_cast<const U_EMRRECTANGLE*>(r)->rclBox);
             break;
         case U_EMR_CREATEPEN: {
             const auto* c = reinterpret_cast<const U_EMRCREATEPEN*>(r);
             Object o{Object::Pen, {}, {}, {}, 0};
             const auto& lp = c->lopn;
             const QColor colour(lp.lopnColor.Red, lp.lopnColor.Green, lp.lopnColor.Blue);
-            o.pen = (lp.lopnStyle & 0xF) == U_PS_NULL ? QPen(Qt::NoPen) : QPen(colour, lp.lopnWidth.x);
+            o.pen = (lp.lopnStyle & 0xF) == U_PS_NULL ? QPen(Qt::NoPen) : QPen(colour, std::max(0, lp.lopnWidth.x));
             o.pen.setCosmetic(lp.lopnWidth.x <= 1);
             objects_.insert(c->ihPen, o);
             break;
@@ -329,8 +469,8 @@ private:
             o.font.setItalic(lf.lfItalic);
             o.font.setUnderline(lf.lfUnderline);
             o.font.setStrikeOut(lf.lfStrikeOut);
-            o.fontHeight = qMax(1, std::abs(lf.lfHeight));
-            o.font.setPixelSize(o.fontHeight);
+            o.fontHeight = std::max<qint64>(1, std::abs(qint64(lf.lfHeight)));
+            o.font.setPixelSize(int(std::min(o.fontHeight, kMaxFontUnits)));
             objects_.insert(c->ihFont, o);
             break;
         }
@@ -344,8 +484,10 @@ private:
                     pen_ = o.pen;
                 else if (o.kind == Object::Brush)
                     brush_ = o.brush;
-                else
+                else {
                     font_ = o.font;
+                    fontHeight_ = o.fontHeight;
+                }
             }
             break;
         }
@@ -403,9 +545,17 @@ private:
         const quint32 size = reinterpret_cast<const U_EMR*>(r)->nSize;
         if (quint64(et.offString) + quint64(et.nChars) * 2 > size)
             return;
-        QString s(reinterpret_cast<const QChar*>(r + et.offString), qsizetype(et.nChars));
-        const QFontMetricsF fm(font_);
         const QPointF ref(et.ptlReference.x, et.ptlReference.y);
+        if (!usable_ || !area_.contains(ref))
+            return;
+        if (fontHeight_ > kMaxFontUnits)
+            return;
+        const QFontMetricsF fm(font_);
+        const double height = fontHeight_ > 0 ? double(fontHeight_) : fm.height();
+        if (height * std::min(scaleX_, scaleY_) < kMinGlyphPixels ||
+            height * std::max(scaleX_, scaleY_) > kMaxGlyphPixels)
+            return; // too small to see, or too large for the font engine
+        QString s(reinterpret_cast<const QChar*>(r + et.offString), qsizetype(et.nChars));
         double y = ref.y();
         if ((textAlign_ & U_TA_BASELINE) == U_TA_BASELINE)
             ; // already the baseline
@@ -416,8 +566,13 @@ private:
         p_.save();
         if ((et.fOptions & U_ETO_CLIPPED) && !(et.fOptions & U_ETO_NO_RECT)) {
             const auto* rcl = reinterpret_cast<const U_RECTL*>(r + sizeof(U_EMREXTTEXTOUTW));
-            if (sizeof(U_EMREXTTEXTOUTW) + sizeof(U_RECTL) <= size)
-                p_.setClipRect(rect(*rcl), Qt::IntersectClip);
+            if (sizeof(U_EMREXTTEXTOUTW) + sizeof(U_RECTL) <= size) {
+                const QRectF clip = rectOf(*rcl);
+                if (area_.contains(clip.normalized()))
+                    p_.setClipRect(clip.toRect(), Qt::IntersectClip);
+                else
+                    p_.setClipRect(clip.normalized() & area_, Qt::IntersectClip);
+            }
         }
         p_.setFont(font_);
         p_.setPen(textColour_);
@@ -428,12 +583,16 @@ private:
     QPainter& p_;
     QRectF target_;
     double sx_ = 1, sy_ = 1, frameLeft_ = 0, frameTop_ = 0;
+    double scaleX_ = 1, scaleY_ = 1; // device pixels per logical unit
+    bool usable_ = false;
+    QRectF area_;
     quint32 mapMode_ = U_MM_TEXT;
     QSize wExt_{1, 1}, vExt_{1, 1};
     QPoint wOrg_, vOrg_, pos_;
     QPen pen_;
     QBrush brush_;
     QFont font_;
+    qint64 fontHeight_ = 0; // 0: no font selected, the painter's own
     QColor textColour_ = Qt::black;
     quint32 textAlign_ = U_TA_TOP;
     QHash<quint32, Object> objects_;

@@ -135,13 +135,17 @@ QByteArray TMetafileList::streamBytes() const
     return stream_->readAll();
 }
 
-void TMetafileList::copyStreamTo(QIODevice& out, qint64 piece) const
+bool TMetafileList::copyStreamTo(QIODevice& out, qint64 piece) const
 {
     if (!stream_)
-        return;
+        return true;
     stream_->seek(0);
-    while (!stream_->atEnd())
-        out.write(stream_->read(piece));
+    while (!stream_->atEnd()) {
+        const QByteArray chunk = stream_->read(piece);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return true;
 }
 
 void TMetafileList::assign(const QVector<quint32>& offsets, QIODevice& in, qint64 piece)

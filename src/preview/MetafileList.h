@@ -34,7 +34,8 @@ public:
 
     // The whole page stream, and a fresh store from offsets and stream bytes (a loaded file).
     QByteArray streamBytes() const;
-    void copyStreamTo(QIODevice& out, qint64 piece) const;
+    // False when a write to `out` fell short.
+    bool copyStreamTo(QIODevice& out, qint64 piece) const;
     void assign(const QVector<quint32>& offsets, QIODevice& in, qint64 piece);
 
 signals:

@@ -1,12 +1,16 @@
 #include "Preview.h"
 
+#include "VisibleText.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextLayout>
@@ -178,6 +182,19 @@ void TPrintPreview::drawTextLine(const QRect& r, double y, const QString& text, 
     const QString part = text.trimmed();
     if (part.isEmpty())
         return;
+    if (part.size() > kLongTextRun) {
+        const QFontMetricsF fm(font);
+        double x = r.left();
+        if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+            double w = 0;
+            for (QChar c : part)
+                w += fm.horizontalAdvance(c);
+            x = alignment & Qt::AlignRight ? r.left() + r.width() - w : r.left() + (r.width() - w) / 2;
+        }
+        const QString shown = visiblePart(part, fm, x, r.left(), r.left() + r.width());
+        canvas_->textOut(qRound(x), qRound(y), shown, &r);
+        return;
+    }
     const int w = qRound(QFontMetricsF(font).horizontalAdvance(part));
     int x = r.left();
     if (alignment & Qt::AlignRight)
@@ -197,10 +214,11 @@ bool TPrintPreview::PaintText(const QRect& r, const QString& text, const QFont& 
     f.setPixelSize(height);
     bool drawn = false;
     double y = r.top();
-    for (const TextLine& line : wrapLines(text, f, r.width())) {
+    const QString shown = withLongRunsCut(text, QFontMetricsF(f), r.width(), alignment);
+    for (const TextLine& line : wrapLines(shown, f, r.width())) {
         if (y > r.bottom())
             break; // clipped: what would start below the box is not drawn
-        const QString part = text.mid(line.start, line.length);
+        const QString part = shown.mid(line.start, line.length);
         drawTextLine(r, y, part, f, alignment);
         drawn = drawn || !part.trimmed().isEmpty();
         y += line.height;
@@ -342,9 +360,6 @@ void TPrintPreview::LoadFromStream(QIODevice& in)
     // Read into a store of our own first, so that a bad file leaves the pages as they were.
     TMetafileList loaded;
     const PreviewFileHeader h = readPreviewFile(in, loaded);
-    // A page without area cannot be shown or printed; such a file is not ours.
-    if (h.present && (h.width <= 0 || h.height <= 0))
-        throw EInvalidPreviewData("The content is not Print Preview data");
     if (h.present) {
         orientation_ = h.orientation == 1 ? poLandscape : poPortrait;
         paperType_ = h.paperType >= 0 && h.paperType < kPaperTypeCount ? TPaperType(h.paperType) : pCustom;
@@ -359,10 +374,25 @@ void TPrintPreview::LoadFromStream(QIODevice& in)
 
 void TPrintPreview::SaveToFile(const QString& fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("Cannot create file");
-    SaveToStream(f);
+    // Written aside and renamed over the file only when complete, so a failed
+    // write (a full disk) leaves the file saved before as it was.
+    QSaveFile f(fileName);
+    auto failed = [&](const QString& reason) {
+        f.cancelWriting();
+        return std::runtime_error(
+            QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(fileName), reason).toStdString());
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        throw failed(f.errorString());
+    try {
+        SaveToStream(f);
+    } catch (const EPreviewWriteError& e) {
+        throw failed(QString::fromStdString(e.what()));
+    }
+    // Flushed first: a commit that flushes the last buffered bytes itself misses
+    // their failure and renames the short file over the old one.
+    if (!f.flush() || !f.commit())
+        throw failed(f.errorString());
 }
 
 void TPrintPreview::LoadFromFile(const QString& fileName)

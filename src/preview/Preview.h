@@ -108,7 +108,8 @@ public:
     // Where DirectPrint and UsePrinterOptions go; not owned.
     void setPrinter(QPrinter* printer) { printer_ = printer; }
 
-    // Page file.
+    // Page file. A save that cannot be written whole throws std::runtime_error, and the
+    // file saved under that name before is kept (SaveToStream: EPreviewWriteError).
     void SaveToFile(const QString& fileName);
     void LoadFromFile(const QString& fileName);
     void SaveToStream(QIODevice& out);

@@ -11,11 +11,27 @@ constexpr char kHeaderSignature[4] = {0x08, 0x02, 0x49, 0x13};
 constexpr char kListSignature[4] = {'K', '-', 'P', 'P'};
 const char* const kNotPreviewData = "The content is not Print Preview data";
 
+// A page of 1 mm to 5 m a side (0.01 mm). A size beyond it is damage: it would
+// show the pages at scales the painter cannot take.
+constexpr quint32 kMinPageSide = 100;
+constexpr quint32 kMaxPageSide = 500000;
+
+bool sanePageSide(quint32 side)
+{
+    return side >= kMinPageSide && side <= kMaxPageSide;
+}
+
+void writeAll(QIODevice& out, const char* data, qint64 size)
+{
+    if (out.write(data, size) != size)
+        throw EPreviewWriteError(out.errorString());
+}
+
 void put(QIODevice& out, quint32 v)
 {
     char b[4];
     qToLittleEndian(v, b);
-    out.write(b, 4);
+    writeAll(out, b, 4);
 }
 
 bool get(QIODevice& in, quint32& v)
@@ -31,16 +47,17 @@ bool get(QIODevice& in, quint32& v)
 
 void writePreviewFile(QIODevice& out, const PreviewFileHeader& h, const TMetafileList& pages)
 {
-    out.write(kHeaderSignature, 4);
+    writeAll(out, kHeaderSignature, 4);
     put(out, quint32(h.orientation));
     put(out, quint32(h.paperType));
     put(out, quint32(h.width));
     put(out, quint32(h.height));
-    out.write(kListSignature, 4);
+    writeAll(out, kListSignature, 4);
     put(out, quint32(pages.count()));
     for (quint32 offset : pages.offsets())
         put(out, offset);
-    pages.copyStreamTo(out, kPreviewCopyPiece);
+    if (!pages.copyStreamTo(out, kPreviewCopyPiece))
+        throw EPreviewWriteError(out.errorString());
 }
 
 PreviewFileHeader readPreviewFile(QIODevice& in, TMetafileList& pages)
@@ -50,7 +67,7 @@ PreviewFileHeader readPreviewFile(QIODevice& in, TMetafileList& pages)
     char sig[4];
     if (in.read(sig, 4) == 4 && memcmp(sig, kHeaderSignature, 4) == 0) {
         quint32 o = 0, t = 0, w = 0, hh = 0;
-        if (!get(in, o) || !get(in, t) || !get(in, w) || !get(in, hh))
+        if (!get(in, o) || !get(in, t) || !get(in, w) || !get(in, hh) || !sanePageSide(w) || !sanePageSide(hh))
             throw EInvalidPreviewData(kNotPreviewData);
         h.present = true;
         h.orientation = int(o);

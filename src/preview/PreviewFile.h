@@ -13,6 +13,12 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// A page file that could not be written whole; the reason is the device's.
+class EPreviewWriteError : public std::runtime_error {
+public:
+    explicit EPreviewWriteError(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+};
+
 // The paper part of a page file; `present` is false for a file without header.
 struct PreviewFileHeader {
     bool present = false;
@@ -24,6 +30,8 @@ struct PreviewFileHeader {
 
 constexpr qint64 kPreviewCopyPiece = 61440;
 
+// Throws EPreviewWriteError when a write falls short.
 void writePreviewFile(QIODevice& out, const PreviewFileHeader& header, const TMetafileList& pages);
-// Replaces the pages only when the whole file reads well; throws EInvalidPreviewData otherwise.
+// Replaces the pages only when the whole file reads well; throws EInvalidPreviewData otherwise,
+// also for a page size outside 1 mm to 5 m a side.
 PreviewFileHeader readPreviewFile(QIODevice& in, TMetafileList& pages);

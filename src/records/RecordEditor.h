@@ -2,6 +2,8 @@
 
 #include "RecordsDialogs.h"
 
+#include "core/ActivePair.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -10,7 +12,6 @@
 class OverviewGrid;
 class Settings;
 class TSLDatabase;
-struct ActivePair;
 
 // Reading, changing, adding and deleting records of the active pair. The four
 // edit lines are held here; the panel shows them and forwards what the user
@@ -49,7 +50,7 @@ public:
     QByteArray preparedText(int line) const;
     bool lineIsUnicode(int line) const;
 
-    static constexpr int kMaxLesson = 10000;
+    static constexpr int kMaxLesson = kMaxLessonNumber;
 
 public slots:
     void setWriteMode(bool on);

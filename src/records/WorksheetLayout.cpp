@@ -2,9 +2,6 @@
 
 #include "WorksheetCanvas.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -17,53 +14,6 @@ int worksheetPointSize(const QFont& font)
     if (font.pixelSize() > 0)
         return qRound(font.pixelSize() * 72.0 / 96.0);
     return 0;
-}
-
-WorksheetWrap::WorksheetWrap()
-{
-    // The box wraps at exactly the width it is given.
-    doc_.setDocumentMargin(0);
-}
-
-QString WorksheetLines::text(int first, int count) const
-{
-    QString out;
-    const int end = std::min(this->count(), first + count);
-    for (int i = std::max(0, first); i < end; ++i) {
-        const Line& line = lines_[size_t(i)];
-        if (i > first && line.startsParagraph)
-            out += QLatin1Char('\n');
-        out += line.text;
-    }
-    return out;
-}
-
-WorksheetLines WorksheetWrap::lines(const QString& text, const QFont& font, int fieldWidth)
-{
-    doc_.setDefaultFont(font);
-    doc_.setTextWidth(std::max(1, fieldWidth / kPerPixel + 1));
-    doc_.setPlainText(text);
-    doc_.documentLayout()->documentSize(); // lays the blocks out
-    WorksheetLines out;
-    for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
-        const QString paragraph = b.text();
-        const QTextLayout* layout = b.layout();
-        const int count = layout ? layout->lineCount() : 0;
-        if (count == 0)
-            out.lines_.push_back({paragraph, true});
-        for (int i = 0; i < count; ++i) {
-            const QTextLine line = layout->lineAt(i);
-            out.lines_.push_back({paragraph.mid(line.textStart(), line.textLength()), i == 0});
-        }
-    }
-    if (out.lines_.empty())
-        out.lines_.push_back({QString(), true});
-    return out;
-}
-
-int WorksheetWrap::lineCount(const QString& text, const QFont& font, int fieldWidth)
-{
-    return lines(text, font, fieldWidth).count();
 }
 
 bool worksheetColumns(const WorksheetPageSetup& page, const WorksheetFields& fields, const WorksheetOptions& options,

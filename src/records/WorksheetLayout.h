@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QString>
-#include <QTextDocument>
 #include <array>
 #include <functional>
 #include <vector>
@@ -63,16 +62,14 @@ private:
     std::vector<Line> lines_;
 };
 
-// Wraps texts as the worksheet wraps a field of `fieldWidth` (0.01 mm): a box
-// of fieldWidth / 25 + 1 screen pixels. A text has at least one line.
+// Lines of a text wrapped as the worksheet wraps a field of `fieldWidth`
+// (0.01 mm): a box of fieldWidth / 25 + 1 screen pixels, lines broken between
+// words, inside a word only where it does not fit on a line of its own. At least 1.
+// The time taken grows with the length of the text, also for one endless word.
 class WorksheetWrap {
 public:
-    WorksheetWrap();
-    int lineCount(const QString& text, const QFont& font, int fieldWidth);
-    WorksheetLines lines(const QString& text, const QFont& font, int fieldWidth);
-
-private:
-    QTextDocument doc_;
+    int lineCount(const QString& text, const QFont& font, int fieldWidth) const;
+    WorksheetLines lines(const QString& text, const QFont& font, int fieldWidth) const;
 };
 
 // The horizontal layout of one page width: each field's left edge and width in 0.01 mm.

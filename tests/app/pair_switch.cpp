@@ -54,6 +54,35 @@ TEST_F(PairSwitchTest, StartUpTakesTheNamedPairOrFallsBackToTheFirst)
     EXPECT_EQ(loadPairAtStart(db, QStringLiteral("_csde")).lessons, 0);
 }
 
+TEST_F(PairSwitchTest, LessonsAreOfferedUpToTheHighestNumberALessonCanHave)
+{
+    const struct {
+        const char* name;
+        QStringList lessons;
+        int offered;
+        bool beyond;
+    } cases[] = {
+        {"no records", {}, 0, false},
+        {"lessons 1 to 5", {"1", "5", "3"}, 5, false},
+        {"the highest number a lesson can have", {"2", "10000"}, 10000, false},
+        {"one beyond it", {"2", "10001"}, 2, true},
+        {"2147483647 alone", {"2147483647"}, 0, true},
+        {"not a number", {"4", "'seven'"}, 4, true},
+        {"none, zero and below", {"NULL", "0", "-3"}, 0, false},
+    };
+    for (const auto& c : cases) {
+        db.ExecSQL(QStringLiteral("DELETE FROM _csde"));
+        for (int i = 0; i < c.lessons.size(); ++i)
+            db.ExecSQL(QStringLiteral("INSERT INTO _csde (Id, L1, L2, Lesson) VALUES (%1, 'a', 'b', %2)")
+                           .arg(i + 1)
+                           .arg(c.lessons[i]));
+        db.Commit();
+        const PairLoad load = loadPairAtStart(db, QStringLiteral("_csde"));
+        EXPECT_EQ(load.lessons, c.offered) << c.name;
+        EXPECT_EQ(load.lessonsBeyond, c.beyond) << c.name;
+    }
+}
+
 TEST_F(PairSwitchTest, NoPairsAtAllGivesNoActivePair)
 {
     db.ExecSQL(QStringLiteral("DELETE FROM lnglist"));

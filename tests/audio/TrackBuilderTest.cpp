@@ -7,11 +7,13 @@
 #include "audio/waveio.h"
 #include "storage/PairStatements.h"
 #include "storage/SLDB.h"
+#include "support/ChildProcess.h"
 #include "support/TempInstall.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -399,6 +402,58 @@ TEST_F(TrackBuilderFixture, FailuresAreReportedAndLeaveNoPartialTrackAndTheOldFi
         EXPECT_EQ(f.readAll(), QByteArray("the learner's earlier track")) << c.name;
         EXPECT_EQ(leftovers(folder, {QStringLiteral("old.wav")}), QStringList()) << c.name;
     }
+}
+
+// A killed build left its hidden partial of hundreds of megabytes beside the target
+// for ever. The next build into the folder removes the partials of builds that ended
+// before this run began, and nothing else.
+TEST_F(TrackBuilderFixture, TheNextBuildRemovesWhatKilledBuildsLeftInItsFolder)
+{
+    addRecord(1, QStringLiteral("one"));
+    putClip(AudioSlot::L1, 1, clipSamples(5, 9000));
+    const QString folder = install.root() + QStringLiteral("/out");
+    QDir().mkpath(folder);
+
+    // A build killed half-way, in a process of its own.
+    const int killedBy = inChildProcess([&] {
+        TSLDatabase own;
+        own.DBName = install.dbPath();
+        own.Open();
+        TrackBuilder(own, pair, install.root())
+            .build(taking(kAll), folder + QStringLiteral("/lesson.wav"),
+                   [](qint64, qint64) { return raise(SIGKILL) == 0; });
+        return 0;
+    });
+    ASSERT_EQ(killedBy, 128 + SIGKILL);
+    const QStringList killed = leftovers(folder, {});
+    ASSERT_EQ(killed.size(), 1);
+    EXPECT_TRUE(killed[0].startsWith(QLatin1String(".lesson.wav."))) << killed[0].toStdString();
+
+    const QDateTime earlierRun = QDateTime::currentDateTime().addSecs(-3600);
+    auto write = [&](const QString& name, const QByteArray& bytes, const QDateTime& when) {
+        QFile f(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    {
+        QFile f(folder + QLatin1Char('/') + killed[0]);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(earlierRun, QFileDevice::FileModificationTime)) << "killed in an earlier run";
+    }
+    write(QStringLiteral(".other.wav.Ab3dEf"), QByteArray(), earlierRun); // killed before it wrote a byte
+    write(QStringLiteral(".fresh.wav.QwErTy"), "RIFF\0\0\0\0WAVE", QDateTime::currentDateTime().addSecs(5));
+    write(QStringLiteral(".notes.wav.Xyzabc"), "not a wave file", earlierRun);
+    write(QStringLiteral(".lesson.wav.swp"), "RIFF\0\0\0\0WAVE", earlierRun);
+    write(QStringLiteral("lesson.wav.Abcdef"), "RIFF\0\0\0\0WAVE", earlierRun);
+
+    ASSERT_TRUE(
+        TrackBuilder(db, pair, install.root()).build(taking(kAll), folder + QStringLiteral("/lesson.wav")).built);
+    QStringList kept = leftovers(folder, {QStringLiteral("lesson.wav")});
+    kept.sort();
+    EXPECT_EQ(kept.join(QLatin1Char(' ')).toStdString(),
+              ".fresh.wav.QwErTy .lesson.wav.swp .notes.wav.Xyzabc lesson.wav.Abcdef")
+        << "a partial written in this run, other names and files that are not waves stay";
 }
 
 TEST_F(TrackBuilderFixture, CancelledBuildLeavesNoFileAndProgressReachesTheCountedTotal)

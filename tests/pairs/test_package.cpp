@@ -1,16 +1,19 @@
 #include "PairsFixture.h"
 
+#include "pairs/AttachLeftovers.h"
 #include "pairs/NewPair.h"
 #include "pairs/PairCatalogue.h"
 #include "pairs/RecordCopy.h"
 #include "pairs/SetupPackage.h"
 #include "storage/CharRef.h"
 #include "storage/SLError.h"
+#include "support/ChildProcess.h"
 #include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 
 namespace {
 
@@ -181,6 +184,54 @@ TEST_F(PackageTest, AttachAfterAWriteFailedOnAFullDisk)
     EXPECT_GT(id, 0);
     EXPECT_EQ(ds.Field(0).AsIntegerOr(-1), 30);
     EXPECT_EQ(ds.Field(1).AsIntegerOr(-1), 1);
+}
+
+// A killed attach left a half-filled pair table that no list showed. The records now
+// go into a work table that becomes the pair's table with its lnglist row; what a
+// killed attach leaves is only that work table, which the next start drops.
+TEST_F(PackageTest, AKilledAttachLeavesOnlyAWorkTableForTheNextStartToDrop)
+{
+    makePair(2500);
+    exportTo(out.path());
+    const QString setupPath = out.path() + QStringLiteral("/ENG.INI");
+    const SetupPackage::SetupInfo setup = SetupPackage::readSetup(setupPath);
+    ASSERT_TRUE(setup.attachable());
+    TempInstall other;
+
+    const int killedBy = inChildProcess([&] {
+        TSLDatabase target;
+        target.DBName = other.dbPath();
+        target.Open();
+        SetupPackage::attachPair(target, setup, setupPath, [](int done, int) {
+            if (done > SetupPackage::kAttachBatch)
+                raise(SIGKILL); // after the first batch was committed
+        });
+        return 0;
+    });
+    ASSERT_EQ(killedBy, 128 + SIGKILL);
+
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    auto count = [&target](const QString& sql) {
+        TSLDataSet ds(&target);
+        ds.setSQL(sql);
+        ds.Open();
+        return ds.Field(0).AsIntegerOr(-1);
+    };
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM lnglist WHERE tableq='eng'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='eng'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _attaching_eng")), SetupPackage::kAttachBatch);
+
+    EXPECT_EQ(AttachLeftovers::removeLeftovers(target), QStringList{QStringLiteral("_attaching_eng")});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='_attaching_eng'")), 0);
+
+    // Attached again whole, nothing of the work table stays.
+    SetupPackage::attachPair(target, setup, setupPath);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM eng")), 2500);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '\\_attaching%' ESCAPE '\\'")),
+              0);
+    EXPECT_EQ(AttachLeftovers::removeLeftovers(target), QStringList());
 }
 
 TEST_F(PackageTest, SetupFileProblemsNameTheirKey)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -99,4 +100,46 @@ TEST(Metafile, DamagedDataIsNotDrawnAndDoesNotCrash)
     EXPECT_EQ(darkPixels(img, img.rect()), 0);
     played(emf.left(emf.size() / 2), QSize(100, 200));
     played(QByteArray(), QSize(10, 10));
+
+    // Frame corners 2^32 apart; played without overflow and without drawing.
+    QByteArray wideFrame = emf;
+    qToLittleEndian<qint32>(std::numeric_limits<qint32>::min(), wideFrame.data() + 24);
+    qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), wideFrame.data() + 32);
+    played(wideFrame, QSize(100, 200));
+}
+
+// A page file of 2147483647 x 1 gave a thumbnail 8 million pixels wide and one high;
+// text under that scale crashed the font engine. Whatever the target, the page plays
+// without a crash, and a scale out of all proportion draws nothing.
+TEST(Metafile, TargetsOutOfAllProportionDrawNothing)
+{
+    const QRectF targets[] = {QRectF(0, 0, 8.1e6, 1), QRectF(0, 0, 1, 3e7), QRectF(0, 0, 2e9, 2e9), QRectF(0, 0, 0, 0)};
+    for (const QRectF& target : targets) {
+        QImage img(100, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        playMetafile(p, target, drawnPage());
+        p.end();
+        EXPECT_EQ(darkPixels(img, img.rect()), 0) << target.width() << " x " << target.height();
+    }
+}
+
+// Records reaching far beyond the page are drawn as far as they lie on it.
+TEST(Metafile, FarCoordinatesAreDrawnClipped)
+{
+    constexpr int far = std::numeric_limits<int>::max();
+    TMetafileCanvas c(QSize(100, 200), QSize(100, 200), QSize(2646, 5292));
+    c.moveTo(10, 10);
+    c.lineTo(far, 10);
+    c.rectangle(QRect(QPoint(20, 40), QPoint(far - 1, 80)));
+    c.rectangle(QRect(QPoint(-1000000000, 100), QPoint(60, 150)));
+    c.setFont(QFont(QStringLiteral("DejaVu Sans")), 30);
+    c.textOut(-far, 160, QStringLiteral("WWW")); // begins where nothing is shown: not drawn
+    const QImage img = played(c.finish(), QSize(100, 200));
+    EXPECT_EQ(darkPixels(img, QRect(10, 10, 90, 1)), 90) << "the line to the page's edge";
+    EXPECT_GT(darkPixels(img, QRect(30, 40, 70, 1)), 60) << "top edge of the first rectangle";
+    EXPECT_GT(darkPixels(img, QRect(20, 45, 1, 30)), 25) << "its left edge";
+    EXPECT_GT(darkPixels(img, QRect(0, 100, 55, 1)), 50) << "top edge of the second rectangle";
+    EXPECT_GT(darkPixels(img, QRect(61, 105, 1, 40)), 35) << "its right edge";
+    EXPECT_EQ(darkPixels(img, QRect(0, 155, 100, 45)), 0) << "no text";
 }

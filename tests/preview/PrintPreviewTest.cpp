@@ -1,7 +1,10 @@
 #include "preview/Preview.h"
 #include "preview/PrinterTarget.h"
+#include "support/ChildProcess.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -61,6 +64,12 @@ void load(TPrintPreview& preview, const QByteArray& bytes)
 quint32 u32(const QByteArray& b, int at)
 {
     return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+QByteArray contents(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -153,6 +162,13 @@ TEST(PrintPreview, BadFileIsRefusedAndLeavesThePages)
     qToLittleEndian<quint32>(0x40000000, tooManyPages.data() + 24);
     QByteArray noWidth = good;
     qToLittleEndian<quint32>(0, noWidth.data() + 12);
+    // Beyond 1 mm to 5 m a side the pages would be shown at scales the painter cannot take.
+    auto sized = [&good](quint32 w, quint32 h) {
+        QByteArray b = good;
+        qToLittleEndian<quint32>(w, b.data() + 12);
+        qToLittleEndian<quint32>(h, b.data() + 16);
+        return b;
+    };
 
     const QList<QByteArray> bad{QByteArray("not a page file at all"),
                                 wrongList,
@@ -160,6 +176,10 @@ TEST(PrintPreview, BadFileIsRefusedAndLeavesThePages)
                                 offsetOutside,
                                 tooManyPages,
                                 noWidth,
+                                sized(2147483647, 1),
+                                sized(21000, 0x80000000),
+                                sized(99, 29700),
+                                sized(21000, 500001),
                                 QByteArray()};
     for (const QByteArray& bytes : bad) {
         TPrintPreview target;
@@ -174,6 +194,58 @@ TEST(PrintPreview, BadFileIsRefusedAndLeavesThePages)
         }
         EXPECT_EQ(allPages(target), before);
         EXPECT_EQ(target.PaperType(), pA5) << "a refused file changes no paper either";
+    }
+}
+
+TEST(PrintPreview, PagesOfOneMillimetreToFiveMetresLoad)
+{
+    TPrintPreview source;
+    drawPages(source, 1);
+    for (const QSize paper : {QSize(100, 500000), QSize(500000, 100)}) {
+        source.setPaperSize(paper.width(), paper.height());
+        TPrintPreview target;
+        load(target, saved(source));
+        EXPECT_EQ(QSize(target.PaperWidth(), target.PaperHeight()), paper);
+        EXPECT_EQ(target.TotalPages(), 1);
+    }
+}
+
+// On a full disk the save wrote 0 or 40,960 of 157,860 bytes, said nothing, and the
+// file saved before was gone.
+TEST(PrintPreview, SaveThatCannotBeWrittenWholeFailsAndKeepsTheFileSavedBefore)
+{
+    const struct {
+        int pages;
+        rlim_t room;                              // bytes a file may grow to
+    } cases[] = {{100, 0}, {100, 40960}, {1, 0}}; // one page stays in the write buffer until the end
+    for (const auto& c : cases) {
+        TPrintPreview preview;
+        drawPages(preview, c.pages);
+        const QByteArray whole = saved(preview);
+        ASSERT_GT(whole.size(), qsizetype(c.room));
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("pages.ppv"));
+        const QByteArray before("the pages saved before");
+        {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        const int result = inChildWithFileSizeLimit(c.room, [&] {
+            try {
+                preview.SaveToFile(name);
+                return 1;
+            } catch (const std::runtime_error& e) {
+                return QString::fromUtf8(e.what()).startsWith(QLatin1String("Cannot write file ")) ? 0 : 2;
+            }
+        });
+        const std::string label = std::to_string(c.pages) + " pages, room for " + std::to_string(c.room) + " bytes";
+        EXPECT_EQ(result, 0) << label << ": 1 = no failure reported";
+        EXPECT_EQ(contents(name), before) << label;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("pages.ppv")})
+            << label << ": nothing written aside is left behind";
+        preview.SaveToFile(name);
+        EXPECT_EQ(contents(name), whole) << label << ": with room the file is replaced";
     }
 }
 
@@ -434,4 +506,39 @@ TEST(PrintPreview, PaintTextWrapsIntoItsBoxAndAlignsRight)
     EXPECT_EQ(dark(QRect(0, 0, 39, 400)) + dark(QRect(361, 0, 39, 400)), 0) << "nothing outside the box";
     EXPECT_GT(dark(QRect(300, 40, 60, 40)), 20) << "first line, right aligned";
     EXPECT_GT(dark(QRect(300, 80, 60, 40)), 20) << "wrapped onto a second line";
+}
+
+// A field of a million characters without a blank put them all on the page: the
+// worksheet took seconds and every repaint laid them out again. A line far wider
+// than its box keeps only what reaches into the box.
+TEST(PrintPreview, AWordOfAMillionCharactersKeepsOnlyWhatItsBoxShows)
+{
+    const QString word(1000000, QLatin1Char('W'));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(20);
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}) {
+        TPrintPreview preview;
+        preview.setPaperSize(10000, 10000); // 100 mm square, 400 pixels below
+        preview.BeginDoc();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(preview.PaintText(QRect(1000, 1000, 8000, 8000), word, f, alignment));
+        preview.EndDoc();
+        EXPECT_LT(clock.elapsed(), 1000) << alignment;
+        const QByteArray page = preview.Pages().metafile(0);
+        EXPECT_LT(page.size(), 20000) << alignment;
+
+        QImage img(400, 400, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        playMetafile(p, QRectF(0, 0, 400, 400), page);
+        p.end();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (qGray(img.pixel(x, y)) < 128)
+                    ++(x >= 40 && x < 360 && y >= 40 && y < 360 ? inside : outside);
+        EXPECT_GT(inside, 500) << alignment << ": the box is written across";
+        EXPECT_EQ(outside, 0) << alignment;
+    }
 }

@@ -1,6 +1,7 @@
 // The report panel in the real main window, offscreen.
 #include "app/PairFixture.h"
 #include "app/WindowFixture.h"
+#include "support/ChildProcess.h"
 #include "support/TempInstall.h"
 
 #include "app/Lang.h"
@@ -331,6 +332,28 @@ TEST_F(ReportPanelTest, SavesAndLoadsThePageFileAndReportsABadOne)
     report->fileDialog = [&](const QString&, bool) { return QString(); };
     report->entry("Uloittiskovsoubor1")->trigger(); // cancelled: nothing happens
     EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(ReportPanelTest, FailedSaveReachesTheErrorBoxAndKeepsTheFileSavedBefore)
+{
+    drawTwoPages();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sheet.ppv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("saved before");
+    }
+    report->fileDialog = [&](const QString&, bool) { return file; };
+    // The disk is full: not one byte more fits.
+    const int result = inChildWithFileSizeLimit(0, [&] {
+        report->entry("Uloittiskovsoubor1")->trigger();
+        return errors.size() == 1 && errors[0].startsWith(QLatin1String("Cannot write file ")) ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0) << "the learner is told";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("saved before"));
 }
 
 TEST_F(ReportPanelTest, PrintFormPrintsAllPages)

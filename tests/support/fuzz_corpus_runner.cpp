@@ -2,6 +2,7 @@
 // a fixed set of mutations of it (truncations, flipped bytes, altered size fields).
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +20,9 @@ void run(const QByteArray& b)
 
 int main(int argc, char** argv)
 {
+    const QByteArray name = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
     if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_wave_parser <corpus folder>\n");
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", name.constData());
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -64,6 +66,6 @@ int main(int argc, char** argv)
             run(m);
         }
     }
-    std::printf("fuzz_wave_parser: %lld seeds, %ld mutated inputs, no failure\n", (long long)files.size(), cases);
+    std::printf("%s: %lld seeds, %ld mutated inputs, no failure\n", name.constData(), (long long)files.size(), cases);
     return 0;
 }
