@@ -1,5 +1,6 @@
 #include "MainWindowSlots.h"
 
+#include "AnswerDiffSlots.h"
 #include "GuidanceSlots.h"
 #include "PanelSlots.h"
 #include "ReportPanelSlots.h"
@@ -32,6 +33,12 @@ MenuEntry radio(int level, const char* name, const QString& czech, const char* g
 MenuEntry computed(MenuEntry e)
 {
     e.computed = true;
+    return e;
+}
+// An entry whose caption slot is appended at the end of the slot list.
+MenuEntry late(MenuEntry e)
+{
+    e.slotAtEnd = true;
     return e;
 }
 MenuEntry separator(int level)
@@ -116,7 +123,8 @@ QList<MenuEntry> buildMenu()
     m << item(0, "Test1", QStringLiteral("Test"));
     m << item(1, "Start1", QStringLiteral("Start")) << item(1, "Stop1", QStringLiteral("Stop")) << separator(1)
       << item(1, "Zobrazenvsledku1", QStringLiteral("Zobrazení")) << item(1, "Vdljsem1", QStringLiteral("Správně"))
-      << item(1, "Nevdljsem1", QStringLiteral("Chybně")) << item(1, "Dalotzka1", QStringLiteral("Další"));
+      << item(1, "Nevdljsem1", QStringLiteral("Chybně")) << item(1, "Dalotzka1", QStringLiteral("Další"))
+      << late(item(1, "OverruleVerdict1", QStringLiteral("Měl(a) jsem pravdu")));
 
     // Audio
     m << item(0, "Audio2", QStringLiteral("Audio"));
@@ -214,6 +222,22 @@ const QList<MenuEntry>& mainMenuEntries()
     return entries;
 }
 
+const MenuEntry* findMenuEntry(const QString& name)
+{
+    for (const MenuEntry& e : mainMenuEntries())
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+void appendMenuSlot(WindowSlotList& list, const char* name)
+{
+    // Window number 8, like every slot added late: rows are read ordered by number,
+    // so a late slot under number 1 would move all the rows of number 8.
+    if (const MenuEntry* e = findMenuEntry(QLatin1String(name)))
+        appendSlot(list, e->name, e->czech, 8);
+}
+
 const QList<SidePanel>& sidePanels()
 {
     // Menu synchronisation walks them in this order.
@@ -253,7 +277,7 @@ WindowSlotList mainWindowSlotList()
         if (e.level == 0)
             appendSlot(list, e.name, e.czech);
     for (const MenuEntry& e : menu) {
-        if (e.level == 0 || e.separator() || e.computed || e.group == QLatin1String("langstat") ||
+        if (e.level == 0 || e.separator() || e.computed || e.slotAtEnd || e.group == QLatin1String("langstat") ||
             e.name == QLatin1String("ProgramLanguage1"))
             continue;
         appendSlot(list, e.name, e.czech);
@@ -381,5 +405,6 @@ WindowSlotList mainWindowSlotList()
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     appendGuidanceSlots(list);
+    appendAnswerDiffSlots(list);
     return list;
 }

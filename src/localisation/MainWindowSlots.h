@@ -16,6 +16,9 @@ struct MenuEntry {
     bool checkable = false;
     QString group;         // entries sharing a group are exclusive (radio items)
     bool computed = false; // caption set from settings or the pair, not from the text table
+    // Added after the text tables were first laid out: its caption slot is declared
+    // by a list appended at the end of the window's slots, so earlier rows keep their places.
+    bool slotAtEnd = false;
     bool separator() const { return name.isEmpty(); }
 };
 
@@ -34,6 +37,12 @@ struct SidePanel {
     bool left; // left page control (PageControl1) or right (PageControl2)
 };
 const QList<SidePanel>& sidePanels();
+
+// The entry of the menu table with this objectName; nullptr when there is none.
+const MenuEntry* findMenuEntry(const QString& name);
+// Appends the caption slot of a menu entry whose slot comes at the end (slotAtEnd),
+// under window number 8 as every late slot.
+void appendMenuSlot(WindowSlotList& list, const char* name);
 
 // The main window's complete slot list (window numbers 1 and 8).
 WindowSlotList mainWindowSlotList();
