@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
@@ -339,3 +340,39 @@ TEST_F(TrainerTest, PairSwitchCarriesStatisticsGridAndGrammarToTheNewPair)
 }
 
 } // namespace
+
+// A typo in a written test: the window's "I was right" (Ctrl+3) moves the record's
+// counters and the status bar's counts from wrong to right, once.
+TEST_F(TrainerTest, ATypoInAWrittenTestIsOverruledByCtrl3)
+{
+    prepare(QStringLiteral("UPDATE lang SET lng='_csen', whoq=0, directionq=0, wrotedq=1, limitq=0, cless=0, "
+                           "typeqq=0, StatusE=1"));
+    TForm1& w = open();
+    TestCycle& cycle = w.subsystems().testCycle();
+    action("Start1")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
+    const int id = w.runState().currentRecordId();
+    auto* line = w.findChild<QLineEdit*>(QStringLiteral("mxFlatEdit1"));
+    ASSERT_NE(line, nullptr);
+    line->setText(cycle.expectedAnswer() + QStringLiteral("x"));
+    QTest::keyClick(line, Qt::Key_Return);
+    ASSERT_EQ(cycle.answerMark(), TestCycle::AnswerMark::Wrong);
+    EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("AnswerDiffPanel"))->isHidden());
+    const auto counter = [&](const char* column) {
+        return value(QStringLiteral("SELECT %1 FROM _csen WHERE Id=?").arg(QLatin1String(column)), {id});
+    };
+    const qint64 right = counter("GoodAnsWA");
+    const qint64 wrong = counter("BadAnsWA");
+
+    QAction* overrule = action("OverruleVerdict1");
+    ASSERT_NE(overrule, nullptr);
+    EXPECT_EQ(overrule->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_3));
+    overrule->trigger();
+    overrule->trigger();
+    EXPECT_EQ(counter("GoodAnsWA"), right + 1);
+    EXPECT_EQ(counter("BadAnsWA"), wrong - 1);
+    EXPECT_EQ(status(6), QStringLiteral("1"));
+    EXPECT_EQ(status(7), QStringLiteral("0"));
+    EXPECT_FALSE(overrule->isEnabled());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
