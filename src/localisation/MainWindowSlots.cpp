@@ -4,6 +4,7 @@
 #include "GuidanceSlots.h"
 #include "PanelSlots.h"
 #include "ReportPanelSlots.h"
+#include "SpokenClipSlots.h"
 
 namespace {
 
@@ -149,6 +150,9 @@ QList<MenuEntry> buildMenu()
     m << item(1, "Audiozdroj1", QStringLiteral("Audio zdroj"))
       << radio(2, "Audiozdrojzdisku1", QStringLiteral("Audio zdroj z disku"), "cdd")
       << radio(2, "AudiozdrojzCD1", QStringLiteral("Audio zdroj z CD/DVD..."), "cdd");
+    m << separator(1) << late(item(1, "SpeakMissingLesson1", QStringLiteral("Namluvit chybějící záznamy lekce...")))
+      << late(item(1, "SpeakMissingPair1", QStringLiteral("Namluvit chybějící záznamy celého páru...")));
+    m << late(check(1, "SpeakOnTheFly1", QStringLiteral("Namlouvat chybějící záznamy při přehrávání")));
 
     // Nastavení
     m << item(0, "Nastaven1", QStringLiteral("Nastavení"));
@@ -406,5 +410,6 @@ WindowSlotList mainWindowSlotList()
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     appendGuidanceSlots(list);
     appendAnswerDiffSlots(list);
+    appendSpokenClipSlots(list);
     return list;
 }

@@ -1,10 +1,9 @@
 // Which voice speaks a side of a pair, and the synthesizer behind it.
 #include "audio/SpeechVoices.h"
+#include "WaveFixtures.h"
 #include "audio/EspeakSpeech.h"
 #include "platform/KeyboardLayouts.h"
 
-#include <QtEndian>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,13 +90,7 @@ TEST(EspeakSpeechTest, SpeaksIntoSamplesAndRefusesAnUnknownVoice)
         speech.speak(QStringLiteral("Dobrý den"), chooseVoice(speech.voices(), {QStringLiteral("cs")}));
     EXPECT_EQ(clip.format, (PcmFormat{1, 22050, 16, PcmFormat::Sample::Int}));
     ASSERT_GT(clip.data.size(), 22050 / 5);
-    double sum = 0;
-    const qsizetype n = clip.data.size() / 2;
-    for (qsizetype i = 0; i < n; ++i) {
-        const double v = qFromLittleEndian<qint16>(clip.data.constData() + 2 * i);
-        sum += v * v;
-    }
-    EXPECT_GT(std::sqrt(sum / double(n)), 500.0);
+    EXPECT_GT(wavefix::rms16(clip.data), 500.0);
 
     EXPECT_TRUE(speech.speak(QStringLiteral("nic"), QStringLiteral("no/such-voice")).data.isEmpty());
     EXPECT_FALSE(speech.errorString().isEmpty());
