@@ -6,7 +6,7 @@ BUILD=${TESMOLI_BUILD_DIR:-$TOP/build}
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins
-  libsqlite3-dev libsndfile1-dev libuemf-dev libmariadb-dev libx11-dev
+  libsqlite3-dev libsndfile1-dev libespeak-ng-dev libuemf-dev libmariadb-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   qt6-translations-l10n fonts-noto-core fonts-noto-cjk librsvg2-bin qt6-gtk-platformtheme)
 TEST_PACKAGES=(xvfb xauth x11-xkb-utils openbox xdotool wmctrl x11-utils sqlite3 pulseaudio pulseaudio-utils poppler-utils imagemagick mariadb-server

@@ -34,9 +34,10 @@ struct DrillCommand {
     const char* action;
     const char* button;
 };
-const DrillCommand kCommands[6] = {{"Start1", "SpeedButton6"},           {"Stop1", "SpeedButton5"},
-                                   {"Zobrazenvsledku1", "SpeedButton4"}, {"Vdljsem1", "SpeedButton3"},
-                                   {"Nevdljsem1", "SpeedButton1"},       {"Dalotzka1", "SpeedButton2"}};
+const DrillCommand kCommands[] = {{"Start1", "SpeedButton6"},           {"Stop1", "SpeedButton5"},
+                                  {"Zobrazenvsledku1", "SpeedButton4"}, {"Vdljsem1", "SpeedButton3"},
+                                  {"Nevdljsem1", "SpeedButton1"},       {"Dalotzka1", "SpeedButton2"},
+                                  {"OverruleVerdict1", nullptr}};
 
 } // namespace
 
@@ -76,7 +77,7 @@ void SubsystemWiring::buildDrill()
         drillActions_->bind(item, QLatin1String(c.action));
         if (QAction* own = drillActions_->action(QLatin1String(c.action)))
             item->setShortcut(own->shortcut());
-        if (auto* button = w_.findChild<QToolButton*>(QLatin1String(c.button))) {
+        if (auto* button = c.button ? w_.findChild<QToolButton*>(QLatin1String(c.button)) : nullptr) {
             connect(button, &QToolButton::clicked, item, &QAction::trigger);
             button->setEnabled(item->isEnabled());
             connect(item, &QAction::enabledChanged, button, &QWidget::setEnabled);
@@ -183,6 +184,9 @@ void SubsystemWiring::buildDrill()
         guarded([this, id] { grammar_->grammq(id); });
         guarded([this] { statistics_->STATUSREFRESH_ACTIVE(); });
     });
+    // An overruled verdict moved the record's counters: the statistics follow them.
+    connect(cycle_, &TestCycle::verdictOverruled, this,
+            [this] { guarded([this] { statistics_->STATUSREFRESH_ACTIVE(); }); });
     connect(cycle_, &TestCycle::chartRefreshRequested, this, [this] { guarded([this] { chart_->refChart1(); }); });
     connect(cycle_, &TestCycle::grammarCleared, grammar_, &GrammarPanelLogic::null_captions);
     connect(cycle_, &TestCycle::playQuestionClips, this,

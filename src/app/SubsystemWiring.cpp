@@ -2,6 +2,7 @@
 #include "Lang.h"
 
 #include "audio/AudioCommands.h"
+#include "audio/SpeechEngine.h"
 #include "drill/Chart.h"
 #include "drill/GrammarPanel.h"
 #include "drill/Statistics.h"
@@ -23,6 +24,7 @@ SubsystemWiring::SubsystemWiring(TForm1& window, WindowDialogs dialogs, AudioDev
     buildStatistics();
     buildRecords();
     buildAudio();
+    buildSpeech();
     buildDrill();
     buildPairs();
     buildPreview();

@@ -17,6 +17,7 @@ class OverviewGrid;
 class OverviewPage;
 class RecordEditor;
 class RecordsPanel;
+class SpeechEngine;
 class Statistics;
 class TForm1;
 class TColorsPanel;
@@ -68,6 +69,7 @@ private:
     void buildStatistics();
     void buildRecords();
     void buildAudio();
+    void buildSpeech(); // SpeechWiring.cpp
     void buildDrill();
     // Each in a file of its own (PairsWiring.cpp, PreviewWiring.cpp, TrackWiring.cpp,
     // MaintenanceWiring.cpp, AboutWiring.cpp, ImportWiring.cpp, BackupWiring.cpp); their state lives in
@@ -129,4 +131,5 @@ private:
     AudioCommands* audio_ = nullptr;
     AudioPanel* audioPanel_ = nullptr;
     AudioSourcePanel* audioSource_ = nullptr;
+    std::unique_ptr<SpeechEngine> speech_;
 };

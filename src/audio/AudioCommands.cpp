@@ -3,9 +3,14 @@
 #include "ClipSetAside.h"
 #include "PcmConvert.h"
 #include "Scramble.h"
+#include "SpeechEngine.h"
+#include "SpokenClips.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "platform/AudioDevice.h"
+#include "storage/CharRef.h"
+#include "storage/Identifier.h"
+#include "storage/SLDataSet.h"
 #include "waveio.h"
 
 #include <QFile>
@@ -47,9 +52,10 @@ bool validSlot(int slot)
 
 } // namespace
 
-AudioCommands::AudioCommands(TSLDatabase& /*db*/, Settings& settings, RunState& run, const ActivePair& pair,
+AudioCommands::AudioCommands(TSLDatabase& db, Settings& settings, RunState& run, const ActivePair& pair,
                              const QString& installRoot, AudioDevice& device, QObject* parent)
-    : QObject(parent), settings_(settings), run_(run), pair_(pair), device_(device), store_(installRoot), player_(this)
+    : QObject(parent), db_(db), settings_(settings), run_(run), pair_(pair), device_(device), store_(installRoot),
+      player_(this)
 {
     player_.setDevice(&device_);
     VrTimerRecord.setSingleShot(true);
@@ -148,8 +154,10 @@ void AudioCommands::playClip(int slot, int mode, int id, Direction direction)
             return;
         }
         const QString plainPath = store_.clipPath(clip, id, false);
-        if (plainPath.isEmpty() || !QFileInfo(plainPath).isFile())
+        if (plainPath.isEmpty() || !QFileInfo(plainPath).isFile()) {
+            speakInstead(clip, id, followUpExists(false));
             return;
+        }
         // A plain clip with a present follow-up holds what comes next, in button mode too.
         player_.LoadFromFile(plainPath);
         if (followUpExists(false))
@@ -161,6 +169,32 @@ void AudioCommands::playClip(int slot, int mode, int id, Direction direction)
     } catch (const EWaveStreamError& e) {
         emit errorOccurred(e.message());
     }
+}
+
+bool AudioCommands::speakInstead(AudioSlot clip, int id, bool holdNext)
+{
+    // Only a main clip has a text of its own; the supplementary clips have none.
+    if (!speakMissing_ || !speech_ || !speech_->available() || (clip != AudioSlot::L1 && clip != AudioSlot::R1) ||
+        !SLIdentifier::isValid(pair_.table))
+        return false;
+    const bool first = clip == AudioSlot::L1;
+    const QString voice = voiceForPairSide(*speech_, pair_, first);
+    if (voice.isEmpty())
+        return false;
+    TSLDataSet ds(&db_, QStringLiteral("SLQuerySpeak"));
+    ds.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?")
+                  .arg(first ? QStringLiteral("L1") : QStringLiteral("L2"), SLIdentifier::quoted(pair_.table)),
+              {id});
+    ds.Open();
+    const QString text = ds.Eof() ? QString() : StrToUnicode(ds.Field(0).AsBytes()).trimmed();
+    ds.Close();
+    if (text.isEmpty())
+        return false;
+    const PcmClip spoken = speech_->speak(text, voice);
+    if (spoken.data.isEmpty())
+        return false;
+    player_.PlayPcm(spoken, holdNext);
+    return true;
 }
 
 // ---- permissions ----

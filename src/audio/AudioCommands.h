@@ -11,6 +11,7 @@
 
 class AudioDevice;
 class RunState;
+class SpeechEngine;
 class Settings;
 class TSLDatabase;
 
@@ -32,6 +33,11 @@ public:
     void setAsk(std::function<bool(const QString& question)> f) { ask_ = std::move(f); }
     // A warning with an OK button.
     void setWarn(std::function<void(const QString& message)> f) { warn_ = std::move(f); }
+
+    // Speaking a record's text when its main clip is missing (off unless switched on).
+    void setSpeechEngine(SpeechEngine* engine) { speech_ = engine; }
+    void setSpeakMissing(bool on) { speakMissing_ = on; }
+    bool speakMissing() const { return speakMissing_; }
 
     AudioStore& store() { return store_; }
     TddgWaveFile& player() { return player_; }
@@ -95,10 +101,13 @@ signals:
 
 private:
     void playClip(int slot, int mode, int id, Direction direction);
+    // The text of a missing main clip (L1 or R1), spoken and played; false when not spoken.
+    bool speakInstead(AudioSlot clip, int id, bool holdNext);
     void syncPair();
     void reportNotSetAside(const QStringList& failures);
     QString text(const QString& label) const { return text_ ? text_(label) : label; }
 
+    TSLDatabase& db_;
     Settings& settings_;
     RunState& run_;
     const ActivePair& pair_;
@@ -114,6 +123,8 @@ private:
     // L1e ... R3e: the record buttons' states while a recording runs.
     std::array<bool, SlotCount> savedRecordEnabled_{};
     bool switchesEnabled_ = true;
+    SpeechEngine* speech_ = nullptr;
+    bool speakMissing_ = false;
 
     std::function<QString(const QString&)> text_;
     std::function<bool(const QString&)> ask_;

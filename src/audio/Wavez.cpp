@@ -59,6 +59,29 @@ void TddgWaveFile::PlayToEnd()
     start(true);
 }
 
+void TddgWaveFile::PlayPcm(const PcmClip& clip, bool holdNext)
+{
+    emit OnPlay();
+    if (!device_)
+        throw EWaveError("Error playing sound");
+    playPcm(clip, holdNext);
+}
+
+PcmClip TddgWaveFile::playPcm(PcmClip clip, bool holdNext)
+{
+    if (!clip.format.valid())
+        throw EWaveError("Error playing sound");
+    if (!device_->supportsOutput(clip.format)) {
+        const PcmFormat to = device_->preferredOutputFormat();
+        clip.data = convertPcm(clip, to);
+        clip.format = to;
+    }
+    QObject::disconnect(loop_);
+    if (!device_->play(clip, holdNext))
+        throw EWaveError("Error playing sound");
+    return clip;
+}
+
 void TddgWaveFile::start(bool holdNext)
 {
     if (data_.isEmpty())
@@ -75,21 +98,12 @@ void TddgWaveFile::start(bool holdNext)
     } catch (const EWaveStreamError&) {
         throw EWaveError("Error playing sound");
     }
-    if (!clip.format.valid())
-        throw EWaveError("Error playing sound");
-    if (!device_->supportsOutput(clip.format)) {
-        const PcmFormat to = device_->preferredOutputFormat();
-        clip.data = convertPcm(clip, to);
-        clip.format = to;
-    }
-    QObject::disconnect(loop_);
-    if (!device_->play(clip, holdNext))
-        throw EWaveError("Error playing sound");
+    const PcmClip played = playPcm(clip, holdNext);
     if (WaveLoop == wlLoop) {
         // Again each time the device falls silent, until another sound replaces this one.
-        loop_ = connect(device_, &AudioDevice::playbackIdle, this, [this, clip] {
+        loop_ = connect(device_, &AudioDevice::playbackIdle, this, [this, played] {
             if (device_)
-                device_->play(clip, false);
+                device_->play(played, false);
         });
     }
 }

@@ -49,6 +49,9 @@ public:
     // when the image does not decode or the device refuses it.
     void Play();
     void PlayToEnd();
+    // Plays samples that are no wave file (a text spoken on the fly) the same way;
+    // holdNext makes the next clip wait for this one. Throws EWaveError as Play().
+    void PlayPcm(const PcmClip& clip, bool holdNext);
 
 signals:
     void OnPlay();
@@ -56,6 +59,8 @@ signals:
 
 private:
     void start(bool holdNext);
+    // Converts to a format the device takes when needed; returns what it played.
+    PcmClip playPcm(PcmClip clip, bool holdNext);
 
     QByteArray data_;
     QString waveName_;

@@ -1,5 +1,6 @@
 #include "DrillPage.h"
 
+#include "AnswerDiffView.h"
 #include "QAPanel.h"
 #include "TestCycle.h"
 #include "TestSettings.h"
@@ -70,6 +71,7 @@ TDrillPage::TDrillPage(TSLDatabase& db, TestSettings& settings, TestCycle& cycle
     questionGroup_ = groupAround(QStringLiteral("Otázka"), QStringLiteral("GroupBoxQuestion"), fquestionP);
     answerGroup_ = groupAround(QStringLiteral("Odpověď"), QStringLiteral("GroupBoxAnswer"), fanswerP);
     mxFlatPanel14 = new QAHolder(questionGroup_, answerGroup_, this);
+    answerDiff_ = new TAnswerDiffView(this);
 
     mxFlatEdit1 = new QLineEdit(this);
     mxFlatEdit1->setObjectName(QStringLiteral("mxFlatEdit1"));
@@ -109,6 +111,7 @@ TDrillPage::TDrillPage(TSLDatabase& db, TestSettings& settings, TestCycle& cycle
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(mxFlatPanel14, 1);
+    layout->addWidget(answerDiff_);
     layout->addLayout(line);
     layout->addWidget(mxFlatPanel9);
     layout->addWidget(VrProgressBar1);
@@ -124,6 +127,7 @@ TDrillPage::TDrillPage(TSLDatabase& db, TestSettings& settings, TestCycle& cycle
         mxFlatEdit1->setFocus();
     });
     connect(mxFlatCheckBox1, &QCheckBox::clicked, &cycle_, &TestCycle::setMarker);
+    connect(answerDiff_, &TAnswerDiffView::overruleClicked, &cycle_, &TestCycle::overruleVerdict);
     connect(fquestionP, &TQAPanel::labelDoubleClicked, this, &TDrillPage::fquestionPDblClick);
     connect(fanswerP, &TQAPanel::labelDoubleClicked, this, &TDrillPage::fanswerPDblClick);
     connect(&settings_, &TestSettings::testTypeChanged, this, &TDrillPage::setTestType);
@@ -146,6 +150,12 @@ void TDrillPage::refresh()
     fanswerP->setText(cycle_.answerText());
     STRING_COMPARE->setText(cycle_.expectedAnswer());
     applyAnswerMark();
+    if (cycle_.writtenVerdictWrong()) {
+        answerDiff_->showDifference(cycle_.typedAnswer(), cycle_.expectedAnswer());
+        answerDiff_->setOverruleEnabled(cycle_.canOverrule());
+    } else {
+        answerDiff_->hide();
+    }
     VrPowerMeter1->setRange(0, cycle_.meterMaximum());
     VrPowerMeter1->setValue(cycle_.meterRight());
     VrPowerMeter2->setRange(0, cycle_.meterMaximum());

@@ -11,6 +11,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class TAnswerDiffView;
 class TPowerMeter;
 class TQAPanel;
 class TSLDatabase;
@@ -35,6 +36,7 @@ public:
     QLineEdit* answerLine() const { return mxFlatEdit1; }
     QWidget* indicatorArea() const { return mxFlatPanel9; }
     QCheckBox* markerBox() const { return mxFlatCheckBox1; }
+    TAnswerDiffView* answerDiff() const { return answerDiff_; }
 
 public slots:
     void refresh();
@@ -84,6 +86,7 @@ private:
     TQAPanel* fquestionP;
     TQAPanel* fanswerP;
     QLabel* STRING_COMPARE;
+    TAnswerDiffView* answerDiff_;
     QLineEdit* mxFlatEdit1;
     QCheckBox* mxFlatCheckBox1;
     QWidget* mxFlatPanel9;

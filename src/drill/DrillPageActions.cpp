@@ -29,6 +29,9 @@ const Command kCommands[] = {
      &TestCycle::canJudge},
     {"Dalotzka1", "SpeedButton2", "Další", QKeySequence(Qt::CTRL | Qt::Key_Return), &TestCycle::next,
      &TestCycle::canNext},
+    // "I was right": beside Ctrl+1 and Ctrl+2; its button sits on the drill page, not the tool bar.
+    {"OverruleVerdict1", nullptr, "Měl(a) jsem pravdu", QKeySequence(Qt::CTRL | Qt::Key_3), &TestCycle::overruleVerdict,
+     &TestCycle::canOverrule},
 };
 
 const Command* command(const QString& name)
@@ -66,6 +69,8 @@ QList<QAction*> TDrillActions::actions() const
 void TDrillActions::addToToolBar(QToolBar* bar) const
 {
     for (const Command& c : kCommands) {
+        if (!c.button)
+            continue;
         QAction* a = actions_.value(QLatin1String(c.action));
         bar->addAction(a);
         if (QWidget* w = bar->widgetForAction(a))

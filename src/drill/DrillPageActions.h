@@ -9,17 +9,18 @@ class QAction;
 class QToolBar;
 class TestCycle;
 
-// The six test commands as actions for the "Test" menu and the tool bar, enabled
+// The test commands as actions for the "Test" menu and the tool bar, enabled
 // as the test cycle allows, each with a key that fits the desktop's habits.
 class TDrillActions : public QObject {
     Q_OBJECT
 public:
     explicit TDrillActions(TestCycle& cycle, QObject* parent = nullptr);
 
-    // By menu item name: Start1, Stop1, Dalotzka1, Zobrazenvsledku1, Vdljsem1, Nevdljsem1.
+    // By menu item name: Start1, Stop1, Dalotzka1, Zobrazenvsledku1, Vdljsem1, Nevdljsem1,
+    // OverruleVerdict1.
     QAction* action(const QString& name) const { return actions_.value(name); }
     QList<QAction*> actions() const;
-    // Adds the commands as tool-bar buttons named as the main window's buttons.
+    // Adds the commands that have one as tool-bar buttons named as the main window's buttons.
     void addToToolBar(QToolBar* bar) const;
     // Lets another action (the main window's own menu item) run and follow a command.
     void bind(QAction* action, const QString& name);

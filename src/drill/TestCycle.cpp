@@ -9,6 +9,8 @@
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 
+#include <algorithm>
+
 TestCycle::TestCycle(TSLDatabase& db, TestSettings& settings, const ActivePair& pair, RunState& run, QObject* parent)
     : QObject(parent), db_(db), settings_(settings), pair_(pair), run_(run)
 {
@@ -130,6 +132,7 @@ void TestCycle::doStop()
     questionText_.clear();
     answerText_.clear();
     mark_ = AnswerMark::Plain;
+    clearWrittenVerdict();
     skipFlag_ = false;
     state_ = State::Idle;
     meterMaximum_ = 100;
@@ -153,6 +156,7 @@ void TestCycle::doNext()
 {
     answerText_.clear();
     mark_ = AnswerMark::Plain;
+    clearWrittenVerdict();
     questionAudio_ = answerAudio_ = false;
     emit grammarCleared();
     emit answerLineReset();
@@ -292,6 +296,13 @@ void TestCycle::judgeWrong()
         judge(false);
 }
 
+void TestCycle::clearWrittenVerdict()
+{
+    writtenWrong_ = false;
+    overruled_ = false;
+    wrongTyped_.clear();
+}
+
 bool TestCycle::canJudge() const
 {
     // A verdict that cannot be stored is not given at all.
@@ -359,8 +370,67 @@ void TestCycle::answerLineEnter(const QString& typed)
         return;
     emit drillPageRequested();
     doShow();
-    if (settings_.written() && run_.currentRecordId() != 0)
-        judge(AnswerCheck::matches(typed, expected_));
+    if (settings_.written() && run_.currentRecordId() != 0) {
+        const bool right = AnswerCheck::matches(typed, expected_);
+        if (!right) {
+            // Set first: the page redraws on the verdict's changed() and shows the difference.
+            writtenWrong_ = true;
+            wrongTyped_ = typed;
+        }
+        try {
+            judge(right);
+        } catch (...) {
+            clearWrittenVerdict();
+            throw;
+        }
+        if (state_ != State::AnswerJudged)
+            clearWrittenVerdict(); // the verdict was not given
+    }
+}
+
+bool TestCycle::canOverrule() const
+{
+    return state_ == State::AnswerJudged && mark_ == AnswerMark::Wrong && writtenWrong_ && !overruled_ &&
+           run_.currentRecordId() != 0 && !db_.ReadOnly();
+}
+
+void TestCycle::overruleVerdict()
+{
+    if (!canOverrule())
+        return;
+    emit drillPageRequested();
+    const int id = run_.currentRecordId();
+    const QString wrong = wrongCounter(settings_.user(), settings_.direction());
+    const QString right = rightCounter(settings_.user(), settings_.direction());
+    const QString table = SLIdentifier::quoted(pair_.table);
+    // Both counters move together or not at all; a failed write leaves the verdict as it was.
+    try {
+        TSLDataSet ds(&db_, QStringLiteral("SLQueryCounter"));
+        ds.setSQL(QStringLiteral("SELECT %1, %2 FROM %3 WHERE ID=?").arg(wrong, right, table), {id});
+        ds.Open();
+        if (!ds.Eof()) {
+            // A counter reset since the verdict may have left nothing to take back.
+            const qint64 wrongValue = std::max<qint64>(0, ds.Field(0).AsIntegerOr(0) - 1);
+            const qint64 rightValue = ds.Field(1).AsIntegerOr(0) + 1;
+            ds.Close();
+            db_.ExecSQL(QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?").arg(table, wrong), {wrongValue, id});
+            db_.ExecSQL(QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?").arg(table, right), {rightValue, id});
+            db_.Commit();
+        }
+    } catch (...) {
+        if (db_.InTransaction())
+            db_.Rollback();
+        throw;
+    }
+    overruled_ = true;
+    mark_ = AnswerMark::Right;
+    meterWrong_ = --wrong_;
+    meterRight_ = ++right_;
+    setStatus(6, QString::number(right_));
+    setStatus(7, QString::number(wrong_));
+    emit changed();
+    emit verdictOverruled(id);
+    emit chartRefreshRequested(); // the record now counts as right
 }
 
 // ---- timers ----

@@ -57,6 +57,11 @@ public:
     QString answerText() const { return answerText_; }
     QString expectedAnswer() const { return expected_; } // STRING_COMPARE
     AnswerMark answerMark() const { return mark_; }
+    // While a wrong verdict of the written check (overruled or not) is on screen: what
+    // the learner typed, which the page shows against expectedAnswer().
+    bool writtenVerdictWrong() const { return writtenWrong_; }
+    QString typedAnswer() const { return wrongTyped_; }
+    bool overruled() const { return overruled_; }
 
     int asked() const { return asked_; }
     int rightCount() const { return right_; }
@@ -78,6 +83,8 @@ public:
     bool canNext() const { return state_ != State::QuestionShown; }
     bool canShow() const { return state_ == State::QuestionShown; }
     bool canJudge() const;
+    // "I was right": once, after a wrong verdict of the written check.
+    bool canOverrule() const;
     bool markerEnabled() const { return markerEnabled_; }
     bool markerChecked() const { return markerChecked_; }
     bool questionAudioEnabled() const { return questionAudio_; }
@@ -94,6 +101,8 @@ public slots:
     void showAnswer(); // "Zobrazení"
     void judgeRight(); // "Správně"
     void judgeWrong(); // "Chybně"
+    // The written check judged a typo wrong: one wrong counter back, one right counter up.
+    void overruleVerdict();
     void setMarker(bool on);
     // Enter in the answer line: reveal and check, or move on.
     void answerLineEnter(const QString& typed);
@@ -111,6 +120,8 @@ signals:
     void playQuestionClips(int recordId);
     void playAnswerClips(int recordId);
     void verdictGiven(int recordId, bool right);
+    // A wrong verdict of recordId now counts as right (its counters have been moved).
+    void verdictOverruled(int recordId);
     void chartRefreshRequested(); // after a right verdict only
     // Status-bar panels 3 to 7, whenever one of their texts changes.
     void statusTextChanged(int panel, const QString& text);
@@ -130,6 +141,7 @@ private:
     void doNext();
     void doShow();
     void judge(bool right);
+    void clearWrittenVerdict();
     void doStop();
     bool selectRecord(Record& record);
     void endOfTest();
@@ -159,6 +171,9 @@ private:
 
     QString questionText_, answerText_, expected_;
     AnswerMark mark_ = AnswerMark::Plain;
+    bool writtenWrong_ = false; // the verdict on screen is a wrong one of the written check
+    bool overruled_ = false;
+    QString wrongTyped_;
     int asked_ = 0, right_ = 0, wrong_ = 0;
     int meterMaximum_ = 100, meterRight_ = 0, meterWrong_ = 0;
     std::array<QString, 5> status_; // panels 3..7

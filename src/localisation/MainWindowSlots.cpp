@@ -1,8 +1,10 @@
 #include "MainWindowSlots.h"
 
+#include "AnswerDiffSlots.h"
 #include "GuidanceSlots.h"
 #include "PanelSlots.h"
 #include "ReportPanelSlots.h"
+#include "SpokenClipSlots.h"
 
 namespace {
 
@@ -123,7 +125,8 @@ QList<MenuEntry> buildMenu()
     m << item(0, "Test1", QStringLiteral("Test"));
     m << item(1, "Start1", QStringLiteral("Start")) << item(1, "Stop1", QStringLiteral("Stop")) << separator(1)
       << item(1, "Zobrazenvsledku1", QStringLiteral("Zobrazení")) << item(1, "Vdljsem1", QStringLiteral("Správně"))
-      << item(1, "Nevdljsem1", QStringLiteral("Chybně")) << item(1, "Dalotzka1", QStringLiteral("Další"));
+      << item(1, "Nevdljsem1", QStringLiteral("Chybně")) << item(1, "Dalotzka1", QStringLiteral("Další"))
+      << addedLater(item(1, "OverruleVerdict1", QStringLiteral("Měl(a) jsem pravdu")));
 
     // Audio
     m << item(0, "Audio2", QStringLiteral("Audio"));
@@ -148,6 +151,9 @@ QList<MenuEntry> buildMenu()
     m << item(1, "Audiozdroj1", QStringLiteral("Audio zdroj"))
       << radio(2, "Audiozdrojzdisku1", QStringLiteral("Audio zdroj z disku"), "cdd")
       << radio(2, "AudiozdrojzCD1", QStringLiteral("Audio zdroj z CD/DVD..."), "cdd");
+    m << separator(1) << addedLater(item(1, "SpeakMissingLesson1", QStringLiteral("Namluvit chybějící záznamy lekce...")))
+      << addedLater(item(1, "SpeakMissingPair1", QStringLiteral("Namluvit chybějící záznamy celého páru...")));
+    m << addedLater(check(1, "SpeakOnTheFly1", QStringLiteral("Namlouvat chybějící záznamy při přehrávání")));
 
     // Nastavení
     m << item(0, "Nastaven1", QStringLiteral("Nastavení"));
@@ -219,6 +225,14 @@ const QList<MenuEntry>& mainMenuEntries()
 {
     static const QList<MenuEntry> entries = buildMenu();
     return entries;
+}
+
+const MenuEntry* findMenuEntry(const QString& name)
+{
+    for (const MenuEntry& e : mainMenuEntries())
+        if (e.name == name)
+            return &e;
+    return nullptr;
 }
 
 const QList<SidePanel>& sidePanels()
@@ -398,5 +412,7 @@ WindowSlotList mainWindowSlotList()
         if (e.slotAtEnd)
             appendSlot(list, e.name, e.czech, 8);
     appendSlot(list, QStringLiteral("x_BackupNotRestored"), QStringLiteral("Zálohu se nepodařilo obnovit: "), 8);
+    appendAnswerDiffSlots(list);
+    appendSpokenClipSlots(list);
     return list;
 }

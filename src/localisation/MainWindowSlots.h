@@ -38,5 +38,8 @@ struct SidePanel {
 };
 const QList<SidePanel>& sidePanels();
 
+// The entry of the menu table with this objectName; nullptr when there is none.
+const MenuEntry* findMenuEntry(const QString& name);
+
 // The main window's complete slot list (window numbers 1 and 8).
 WindowSlotList mainWindowSlotList();

@@ -53,6 +53,17 @@ inline std::vector<qint16> tone(int frames, double hz, int rate, double amplitud
         s[size_t(i)] = qint16(std::lround(amplitude * std::sin(2 * M_PI * hz * i / rate)));
     return s;
 }
+// Root mean square of 16-bit little-endian samples: how loud a clip is.
+inline double rms16(const QByteArray& samples)
+{
+    const qsizetype n = samples.size() / 2;
+    double sum = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const double v = qFromLittleEndian<qint16>(samples.constData() + 2 * i);
+        sum += v * v;
+    }
+    return n > 0 ? std::sqrt(sum / double(n)) : 0.0;
+}
 inline QByteArray pcmWave(const std::vector<qint16>& s, int rate = 22050)
 {
     return riff(chunk("fmt ", fmt16(1, 1, quint32(rate), 2, 16)) + chunk("data", samples16(s)));

@@ -1,5 +1,6 @@
 #include "cycle_fixture.h"
 
+#include "drill/AnswerDiffView.h"
 #include "drill/DrillPage.h"
 #include "drill/DrillPageActions.h"
 #include "drill/DrillPageStatus.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -189,18 +191,18 @@ TEST_F(DrillPanels, CommandsFollowTheCycleState)
             s += a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return s;
     };
-    // Start, Stop, Show, Right, Wrong, Next
-    EXPECT_EQ(enabled(), QStringLiteral("100001"));
+    // Start, Stop, Show, Right, Wrong, Next, I was right
+    EXPECT_EQ(enabled(), QStringLiteral("1000010"));
     actions.action("Start1")->trigger();
     cycle->VrTimerMainTimer();
-    EXPECT_EQ(enabled(), QStringLiteral("011000"));
+    EXPECT_EQ(enabled(), QStringLiteral("0110000"));
     actions.action("Zobrazenvsledku1")->trigger();
-    EXPECT_EQ(enabled(), QStringLiteral("010111"));
+    EXPECT_EQ(enabled(), QStringLiteral("0101110"));
     actions.action("Vdljsem1")->trigger();
-    EXPECT_EQ(enabled(), QStringLiteral("010001"));
+    EXPECT_EQ(enabled(), QStringLiteral("0100010"));
     EXPECT_EQ(value("GoodAnsWA", 1), 1);
     actions.action("Stop1")->trigger();
-    EXPECT_EQ(enabled(), QStringLiteral("100001"));
+    EXPECT_EQ(enabled(), QStringLiteral("1000010"));
 }
 
 TEST_F(DrillPanels, StatusPanelFollowsRecordAndClock)
@@ -320,4 +322,40 @@ TEST_F(DrillPanels, RockerFollowsEveryStartAndEndOfATest)
     EXPECT_FALSE(rocker->isChecked());
     area.removeWidget(page.get());
     page->setParent(nullptr);
+}
+
+// A wrong written answer shows what was typed over what was expected; "I was
+// right" (button or Ctrl+3) overrules it once, and the next question hides it all.
+TEST_F(DrillPanels, WrongWrittenAnswerShowsTheDifferenceAndCanBeOverruled)
+{
+    addRecord(1, QStringLiteral("svět"), QStringLiteral("world"));
+    addRecord(2, QStringLiteral("pes"), QStringLiteral("dog"));
+    testSettings->chooseTestType(true);
+    TDrillActions actions(*cycle);
+    TAnswerDiffView* diff = page->answerDiff();
+    QPushButton* button = page->findChild<QPushButton*>("RS_IWASRIGHT");
+    ASSERT_NE(button, nullptr);
+    cycle->next();
+    EXPECT_TRUE(diff->isHidden());
+
+    page->answerLine()->setText(QStringLiteral("wrold"));
+    QTest::keyClick(page->answerLine(), Qt::Key_Return);
+    EXPECT_FALSE(diff->isHidden());
+    EXPECT_TRUE(diff->typedRow()->text().contains(QStringLiteral("underline")));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(actions.action("OverruleVerdict1")->isEnabled());
+    EXPECT_EQ(actions.action("OverruleVerdict1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_3));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(value("GoodAnsWA", 1), 1);
+    EXPECT_EQ(value("BadAnsWA", 1), 0);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(actions.action("OverruleVerdict1")->isEnabled());
+    actions.action("OverruleVerdict1")->trigger(); // the key a second time
+    EXPECT_EQ(value("GoodAnsWA", 1), 1);
+    EXPECT_EQ(faP()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+
+    QTest::keyClick(page->answerLine(), Qt::Key_Return); // next question
+    EXPECT_EQ(run.currentRecordId(), 2);
+    EXPECT_TRUE(diff->isHidden());
 }

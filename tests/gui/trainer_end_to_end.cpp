@@ -24,7 +24,10 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -339,3 +342,92 @@ TEST_F(TrainerTest, PairSwitchCarriesStatisticsGridAndGrammarToTheNewPair)
 }
 
 } // namespace
+
+// A typo in a written test: the window's "I was right" (Ctrl+3) moves the record's
+// counters and the status bar's counts from wrong to right, once.
+TEST_F(TrainerTest, ATypoInAWrittenTestIsOverruledByCtrl3)
+{
+    prepare(QStringLiteral("UPDATE lang SET lng='_csen', whoq=0, directionq=0, wrotedq=1, limitq=0, cless=0, "
+                           "typeqq=0, StatusE=1"));
+    TForm1& w = open();
+    TestCycle& cycle = w.subsystems().testCycle();
+    action("Start1")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
+    const int id = w.runState().currentRecordId();
+    auto* line = w.findChild<QLineEdit*>(QStringLiteral("mxFlatEdit1"));
+    ASSERT_NE(line, nullptr);
+    line->setText(cycle.expectedAnswer() + QStringLiteral("x"));
+    QTest::keyClick(line, Qt::Key_Return);
+    ASSERT_EQ(cycle.answerMark(), TestCycle::AnswerMark::Wrong);
+    EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("AnswerDiffPanel"))->isHidden());
+    const auto counter = [&](const char* column) {
+        return value(QStringLiteral("SELECT %1 FROM _csen WHERE Id=?").arg(QLatin1String(column)), {id});
+    };
+    const qint64 right = counter("GoodAnsWA");
+    const qint64 wrong = counter("BadAnsWA");
+
+    QAction* overrule = action("OverruleVerdict1");
+    ASSERT_NE(overrule, nullptr);
+    EXPECT_EQ(overrule->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_3));
+    overrule->trigger();
+    overrule->trigger();
+    EXPECT_EQ(counter("GoodAnsWA"), right + 1);
+    EXPECT_EQ(counter("BadAnsWA"), wrong - 1);
+    EXPECT_EQ(status(6), QStringLiteral("1"));
+    EXPECT_EQ(status(7), QStringLiteral("0"));
+    EXPECT_FALSE(overrule->isEnabled());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// "Audio" > speak the missing clips of the lesson: the lesson's records get spoken
+// clips where recordings go, the summary is shown; speaking while playing is a
+// choice of the user's own, off at first and kept across starts.
+TEST_F(TrainerTest, SpokenClipsFromTheAudioMenuAndWhilePlaying)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QSettings::UserScope, QStringLiteral("Tesmoli"), QStringLiteral("Choices")).clear();
+    prepare(QStringLiteral("UPDATE lang SET lng='_csen', whoq=0, directionq=0, wrotedq=0, limitq=0, cless=1, "
+                           "clesson=2, typeqq=0"));
+    const qint64 lessonRecords = [&] {
+        TSLDatabase db;
+        db.DBName = install.dbPath();
+        db.Open();
+        TSLDataSet ds(&db);
+        ds.setSQL(QStringLiteral("SELECT count(*) FROM _csen WHERE Lesson=2"));
+        ds.Open();
+        return ds.Field(0).AsIntegerOr(0);
+    }();
+    ASSERT_GT(lessonRecords, 0);
+    TForm1& w = open();
+    QAction* onTheFly = action("SpeakOnTheFly1");
+    ASSERT_NE(onTheFly, nullptr);
+    EXPECT_FALSE(onTheFly->isChecked());
+
+    action("SpeakMissingLesson1")->trigger();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QString::number(2 * lessonRecords))) << notices[0].toStdString();
+    const QString audio = install.audioDir() + QStringLiteral("/_csen/");
+    const int firstOfLesson2 = int(value(QStringLiteral("SELECT min(Id) FROM _csen WHERE Lesson=2")));
+    const int firstOfLesson1 = int(value(QStringLiteral("SELECT min(Id) FROM _csen WHERE Lesson=1")));
+    EXPECT_TRUE(QFileInfo::exists(audio + QStringLiteral("L1/_0000001_0001000/_csena%1.wav").arg(firstOfLesson2)));
+    EXPECT_TRUE(QFileInfo::exists(audio + QStringLiteral("R1/_0000001_0001000/_csenb%1.wav").arg(firstOfLesson2)));
+    EXPECT_FALSE(QFileInfo::exists(audio + QStringLiteral("L1/_0000001_0001000/_csena%1.wav").arg(firstOfLesson1)));
+
+    // Lesson 1 has no clips: with the choice on, its question is spoken all the same.
+    onTheFly->trigger();
+    EXPECT_TRUE(QSettings(QSettings::UserScope, QStringLiteral("Tesmoli"), QStringLiteral("Choices"))
+                    .value(QStringLiteral("Audio/SpeakMissingClips"))
+                    .toBool());
+    window.reset();
+    open();
+    EXPECT_TRUE(action("SpeakOnTheFly1")->isChecked());
+    action("Vechnylekce1")->trigger();
+    this->audio.started.clear();
+    action("Dalotzka1")->trigger();
+    ASSERT_EQ(window->runState().currentRecordId(), firstOfLesson1);
+    ASSERT_EQ(this->audio.started.size(), 1u);
+    EXPECT_GT(this->audio.started[0].data.size(), 2000);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    QSettings(QSettings::UserScope, QStringLiteral("Tesmoli"), QStringLiteral("Choices")).clear();
+    QStandardPaths::setTestModeEnabled(false);
+}

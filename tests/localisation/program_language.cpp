@@ -71,6 +71,34 @@ TEST(MainWindowSlots, EveryMessageLabelAndEverySlotHasRealEnglish)
     EXPECT_GE(messages, 46);
 }
 
+// Menu entries added late take their caption slots at the end of the list under
+// number 8, so the rows of every text table laid out before them keep their places.
+TEST(MainWindowSlots, LateMenuEntriesTakeTheirSlotsAtTheEnd)
+{
+    const WindowSlotList list = mainWindowSlotList();
+    qsizetype guidanceEnd = -1;
+    for (qsizetype i = 0; i < list.entries.size(); ++i)
+        if (list.entries[i].key == QLatin1String("VrLevelBar16.hint"))
+            guidanceEnd = i;
+    ASSERT_GT(guidanceEnd, 0);
+    int late = 0;
+    for (const MenuEntry& e : mainMenuEntries()) {
+        if (!e.slotAtEnd)
+            continue;
+        ++late;
+        int found = 0;
+        for (qsizetype i = 0; i < list.entries.size(); ++i)
+            if (list.entries[i].key == e.name) {
+                ++found;
+                EXPECT_GT(i, guidanceEnd) << e.name.toStdString();
+                EXPECT_EQ(list.entries[i].lesson, 8) << e.name.toStdString();
+                EXPECT_EQ(list.entries[i].czech, e.czech);
+            }
+        EXPECT_EQ(found, 1) << e.name.toStdString();
+    }
+    EXPECT_GE(late, 4);
+}
+
 // The dialogs' keys repeat across windows, so their English is named with the window.
 TEST(DialogSlots, EveryDialogSlotHasEnglishOfItsOwnWindowAndUniqueKeys)
 {
