@@ -267,21 +267,36 @@ bool OverviewModel::readAllAndSearch(QString* error)
         ok = readRows(-1, fresh, error);
         appendRows(fresh);
     }
-    if (!indexComplete_) {
-        QString scratch;
-        for (const OverviewRow& row : data_.rows)
-            if (!index_.has(size_t(row.slot())))
-                indexRow(row, scratch);
-        indexComplete_ = true;
-    }
+    indexAll();
     index_.find(query_, data_.texts ? data_.texts->slotCount : 0, hits_);
     showHits();
     return ok;
 }
 
+void OverviewModel::indexAll()
+{
+    if (indexComplete_)
+        return;
+    QString scratch;
+    for (const OverviewRow& row : data_.rows)
+        if (!index_.has(size_t(row.slot())))
+            indexRow(row, scratch);
+    indexComplete_ = true;
+}
+
+void OverviewModel::prepareSearch()
+{
+    if (searching())
+        return;
+    QString error;
+    if (!data_.complete() && !fetchAll(&error))
+        emit fetchFailed(error);
+    indexAll();
+}
+
 void OverviewModel::indexRow(const OverviewRow& row, QString& scratch)
 {
-    scratch.clear();
+    scratch.resize(0); // keeps its room for the next row
     for (int field = 0; field < RecordTextCount; ++field) {
         // A query never reaches from one field into the next.
         if (field > 0)

@@ -85,7 +85,12 @@ public:
     // The first search of a rebuild reads every row and folds its texts once;
     // the search then stays on through rebuilds and sorts.
     void setSearchText(const QString& text);
+    // Reads every row and folds the texts now, so that the first search is as
+    // quick as the others (for when the search line takes the focus).
+    void prepareSearch();
     bool searching() const { return !query_.isEmpty(); }
+    // The rows' folded texts, by row slot, as the last search made them.
+    const SearchIndex& searchIndex() const { return index_; }
 
     // The text a cell shows ("True"/"False" for the marker, windowed numbers for the bars).
     QString cellText(int row, int column) const;
@@ -150,6 +155,8 @@ private:
     // The place of a record among the rows read, reading further rows until found; -1 when not listed.
     int positionOfId(int id);
     void indexRow(const OverviewRow& row, QString& scratch);
+    // Folds the texts of every row read that has none folded yet.
+    void indexAll();
     // shown_ from hits_, in the rows' present order.
     void showHits();
 

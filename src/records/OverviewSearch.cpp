@@ -9,6 +9,11 @@ OverviewSearch::OverviewSearch(OverviewModel& model, QObject* parent) : QObject(
     connect(&settle_, &QTimer::timeout, this, &OverviewSearch::apply);
 }
 
+void OverviewSearch::prepare()
+{
+    model_.prepareSearch();
+}
+
 void OverviewSearch::setTyped(const QString& text)
 {
     typed_ = text;

@@ -21,6 +21,8 @@ public:
     bool pending() const { return settle_.isActive(); }
 
 public slots:
+    // Readies the grid for a search before the first key, as the line takes the focus.
+    void prepare();
     void setTyped(const QString& text);
     // The end of the pause: the grid shows the rows holding what was typed.
     void apply();

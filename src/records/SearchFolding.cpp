@@ -79,6 +79,7 @@ void SearchFolding::foldInto(QStringView text, QString& out)
     // A mark belongs to the letter before it: it goes where that letter's accents go.
     bool keepMarks = false;
     const qsizetype n = text.size();
+    out.reserve(out.size() + n);
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t unit = text[i].unicode();
         if (unit < 0x80) {
@@ -86,7 +87,17 @@ void SearchFolding::foldInto(QStringView text, QString& out)
             // The search index separates its texts by U+0000, so no text holds one.
             if (unit == 0)
                 continue;
-            out += QChar(unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit);
+            // Most texts are mostly ASCII: a run of it is copied at once and lowered in place.
+            qsizetype end = i + 1;
+            while (end < n && text[end].unicode() < 0x80 && text[end].unicode() != 0)
+                ++end;
+            const qsizetype at = out.size();
+            out.append(text.mid(i, end - i));
+            QChar* copied = out.data();
+            for (qsizetype k = at; k < out.size(); ++k)
+                if (copied[k].unicode() >= u'A' && copied[k].unicode() <= u'Z')
+                    copied[k] = QChar(char16_t(copied[k].unicode() + 32));
+            i = end - 1;
             continue;
         }
         char32_t c = unit;

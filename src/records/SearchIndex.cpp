@@ -56,9 +56,17 @@ void SearchIndex::find(QStringView query, size_t slotCount, std::vector<char>& h
         const qsizetype at = oneLetter ? all.indexOf(query.front(), from) : matcher.indexIn(all, from);
         if (at < 0)
             return;
-        // The text holding the hit; the next search starts after it, so a text
-        // full of hits costs one step.
-        entry = size_t(std::upper_bound(start_.begin() + qsizetype(entry), start_.end(), at) - start_.begin()) - 1;
+        // The text holding the hit, mostly one of the next few: galloping from
+        // the last one finds it in a step or two. The next search starts after
+        // it, so a text full of hits costs one step.
+        size_t below = entry, above = entry + 1;
+        for (size_t stride = 1; above < start_.size() && start_[above] <= at; stride *= 2) {
+            below = above;
+            above = std::min(start_.size(), above + stride);
+        }
+        entry = size_t(std::upper_bound(start_.begin() + qsizetype(below), start_.begin() + qsizetype(above), at) -
+                       start_.begin()) -
+                1;
         const size_t slot = slotOfEntry_[entry];
         if (slot < slotCount)
             hits[slot] = 1;

@@ -46,8 +46,14 @@ TEST_F(OverviewSearchTest, FindsEveryTextFieldWithoutCaseAndAccentsAndNarrowsThe
         const char* query;
         QList<int> ids;
     } cases[] = {
-        {"cafe", {1, 5, 7}},     {"CAFÉ", {1, 5, 7}}, {"uber", {2, 6}},  {"ёж", {3, 9}},
-        {"еж", {3, 9}},          {"strasse", {4}},    {"ελληνικα", {8}}, {"東京", {10}},
+        {"cafe", {1, 5, 7}},
+        {"CAFÉ", {1, 5, 7}},
+        {"uber", {2, 6}},
+        {"ёж", {3, 9}},
+        {"еж", {3, 9}},
+        {"strasse", {4}},
+        {"ελληνικα", {8}},
+        {"東京", {10}},
         {"fecoffee", {}}, // the end of L1 and the start of L2 are two fields
         {"", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
     };
@@ -128,8 +134,9 @@ TEST_F(OverviewSearchTest, TheEditorLoadsSavesAndDeletesTheRecordOfTheShownRow)
     EXPECT_EQ(m->rowOfId(2), -1);
     EXPECT_EQ(m->cellText(m->rowOfId(1), ColFirst), QStringLiteral("káva"));
     EXPECT_EQ(m->cellText(m->rowOfId(1), ColMarker), QStringLiteral("True"));
-    // The saved text is what the next search compares.
+    // The saved text is what the next search compares, the old one is gone.
     EXPECT_EQ(searched(QStringLiteral("kava")), (QList<int>{1}));
+    EXPECT_EQ(searched(QStringLiteral("cafe")), (QList<int>{5, 7}));
 }
 
 TEST_F(OverviewSearchTest, ReadsRowsNotFetchedYetAndExportAndWorksheetTakeTheShownRows)
@@ -138,6 +145,9 @@ TEST_F(OverviewSearchTest, ReadsRowsNotFetchedYetAndExportAndWorksheetTakeTheSho
     grid->model()->setPageRows(3);
     grid->refreshsheet(0);
     ASSERT_EQ(grid->model()->rowCount(), 3);
+    // Readying the search (the line took the focus) reads on and shows every row still.
+    grid->search().prepare();
+    EXPECT_EQ(grid->model()->rowCount(), 10);
     ASSERT_EQ(searched(QStringLiteral("igel")), (QList<int>{3, 9}));
 
     ExportGrid g;
