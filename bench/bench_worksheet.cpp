@@ -1,6 +1,7 @@
 // The printed worksheet of a whole generated pair, built in the print preview of
 // the main window with its thumbnail strip shown (offscreen), as a learner opens it.
 #include "support/GeneratedPair.h"
+#include "support/OffscreenApplication.h"
 
 #include "app/Lang.h"
 #include "app/PreviewCanvas.h"
@@ -10,7 +11,6 @@
 #include "storage/SLDB.h"
 #include "widgets/NavigationBar.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,20 +18,9 @@
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_worksheet";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_WorksheetOfAWholePair(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     const int records = int(state.range(0));
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("tesmoli.db"));

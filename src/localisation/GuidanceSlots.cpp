@@ -48,4 +48,11 @@ void appendGuidanceSlots(WindowSlotList& list)
                                         "Alespoň jednou správně, v celém páru", "Splněno, v celém páru"};
     for (int n = 1; n <= 16; ++n)
         list.entries.append({QStringLiteral("VrLevelBar%1.hint").arg(n), QString::fromUtf8(bars[(n - 1) % 4]), 8});
+    // The overview's search line.
+    list.entries.append(
+        {QStringLiteral("OverviewSearch.placeholder"), QStringLiteral("Hledat v přehledu (Ctrl+F)"), 8});
+    list.entries.append({QStringLiteral("OverviewSearch.hint"),
+                         QStringLiteral("Zobrazí jen záznamy, jejichž texty obsahují zadaný text; velká a malá písmena "
+                                        "ani diakritika se nerozlišují. Klávesa Esc hledání zruší."),
+                         8});
 }

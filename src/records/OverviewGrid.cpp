@@ -34,6 +34,8 @@ OverviewGrid::OverviewGrid(TSLDatabase& db, Settings& settings, RunState& run, c
         writeMarker(id, value);
     });
     connect(&model_, &OverviewModel::fetchFailed, this, [this](const QString& message) { dialogs_.warning(message); });
+    // The rows are numbered anew.
+    connect(&search_, &OverviewSearch::applied, this, [this] { lastRow_ = -1; });
 }
 
 void OverviewGrid::applyHeaders()
@@ -231,12 +233,5 @@ void OverviewGrid::setCurrentMarker(bool on)
     if (id == 0 || pair_.table.isEmpty())
         return;
     writeMarker(id, on ? 1 : 0);
-    const int r = model_.rowOfId(id);
-    if (r >= 0 && model_.row(r).marker >= 0) {
-        {
-            QSignalBlocker block(&model_);
-            model_.setData(model_.index(r, ColMarker), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-        }
-        emit model_.dataChanged(model_.index(r, ColMarker), model_.index(r, ColMarker));
-    }
+    model_.setRecordMarker(id, on ? 1 : 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OverviewModel.h"
+#include "OverviewSearch.h"
 #include "RecordsDialogs.h"
 
 #include <QObject>
@@ -21,6 +22,8 @@ public:
 
     OverviewModel* model() { return &model_; }
     const OverviewModel* model() const { return &model_; }
+    // The search line's text narrows the rows of the selection; it stays through rebuilds.
+    OverviewSearch& search() { return search_; }
     const ActivePair& pair() const { return pair_; }
     TSLDatabase& database() { return db_; }
     const RecordsDialogs& dialogs() const { return dialogs_; }
@@ -87,6 +90,7 @@ private:
     const ActivePair& pair_;
     RecordsDialogs dialogs_;
     OverviewModel model_;
+    OverviewSearch search_{model_};
     bool overviewShown_ = true;
     std::array<bool, OverviewColumnCount> visible_{};
     std::array<int, OverviewColumnCount> widths_{};

@@ -36,7 +36,13 @@ void OverviewModel::reset(OverviewData data, Direction direction)
     // The rows come in ID order.
     sortColumn_ = ColId;
     sortOrder_ = Qt::AscendingOrder;
+    index_.clear();
+    indexComplete_ = false;
+    QString error;
+    const bool read = !searching() || readAllAndSearch(&error);
     endResetModel();
+    if (!read)
+        emit fetchFailed(error);
 }
 
 void OverviewModel::clear()
@@ -46,7 +52,9 @@ void OverviewModel::clear()
 
 int OverviewModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(data_.rows.size());
+    if (parent.isValid())
+        return 0;
+    return int(searching() ? shown_.size() : data_.rows.size());
 }
 
 int OverviewModel::columnCount(const QModelIndex& parent) const
@@ -83,7 +91,7 @@ RecordText OverviewModel::textOfColumn(int column) const
 
 QString OverviewModel::cellText(int r, int column) const
 {
-    const OverviewRow& row = data_.rows[size_t(r)];
+    const OverviewRow& row = this->row(r);
     switch (column) {
     case ColRightBar: return QString::number(OverviewQuery::windowedValue(row.good, data_.maxGood));
     case ColWrongBar: return QString::number(OverviewQuery::windowedValue(row.bad, data_.maxBad));
@@ -105,7 +113,7 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const int c = index.column();
-    const OverviewRow& row = data_.rows[size_t(index.row())];
+    const OverviewRow& row = this->row(index.row());
     switch (role) {
     case Qt::DisplayRole:
         if (c == ColMarker)
@@ -150,7 +158,7 @@ QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags OverviewModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == ColMarker && data_.rows[size_t(index.row())].marker >= 0)
+    if (index.isValid() && index.column() == ColMarker && row(index.row()).marker >= 0)
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
@@ -159,7 +167,7 @@ bool OverviewModel::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (!index.isValid() || index.column() != ColMarker || role != Qt::CheckStateRole)
         return false;
-    OverviewRow& row = data_.rows[size_t(index.row())];
+    OverviewRow& row = data_.rows[positionOf(index.row())];
     if (row.marker < 0)
         return false;
     row.marker = value.toInt() == Qt::Checked ? 1 : 0;
@@ -189,6 +197,21 @@ bool OverviewModel::fetchAll(QString* error)
 
 bool OverviewModel::fetchRows(int wanted, QString* error)
 {
+    std::vector<OverviewRow> fresh;
+    const bool ok = readRows(wanted, fresh, error);
+    // A search has read every row already, so rows come only while none is on.
+    Q_ASSERT(fresh.empty() || !searching());
+    if (!fresh.empty()) {
+        const int first = rowCount();
+        beginInsertRows({}, first, first + int(fresh.size()) - 1);
+        appendRows(fresh);
+        endInsertRows();
+    }
+    return ok;
+}
+
+bool OverviewModel::readRows(int wanted, std::vector<OverviewRow>& fresh, QString* error)
+{
     if (data_.pager && data_.pager->failed()) {
         if (error)
             *error = data_.pager->error();
@@ -196,47 +219,140 @@ bool OverviewModel::fetchRows(int wanted, QString* error)
     }
     if (data_.complete() || !data_.texts)
         return true;
-    std::vector<OverviewRow> fresh;
-    bool ok = true;
     try {
         if (wanted < 0) {
             // One allocation for the rest instead of doubling through it; an
             // overestimate from sparse IDs only reserves untouched memory.
             constexpr qint64 kMostReserved = qint64(1) << 20;
-            const qint64 left = data_.pager->rowsLeftAtMost();
+            qint64 left = -1;
+            try {
+                left = data_.pager->rowsLeftAtMost();
+            } catch (const TSLError&) {
+                // Only a hint: the read itself fails too, and that failure ends the reading.
+            }
             if (left > 0)
                 fresh.reserve(size_t(std::min(left, kMostReserved)) + data_.rows.size());
         }
         data_.pager->fetch(*data_.texts, fresh, wanted);
     } catch (const TSLError& e) {
         // The rows read before the failure are still shown.
-        ok = false;
         if (error)
             *error = e.message();
+        return false;
     }
-    if (!fresh.empty()) {
-        const int first = rowCount();
-        beginInsertRows({}, first, first + int(fresh.size()) - 1);
-        // Reading the rest makes the fresh rows the larger part: the first page
-        // moves in front of them rather than all of them behind it.
-        if (fresh.size() > data_.rows.size()) {
-            fresh.insert(fresh.begin(), data_.rows.begin(), data_.rows.end());
-            data_.rows = std::move(fresh);
-        } else {
-            data_.rows.insert(data_.rows.end(), fresh.begin(), fresh.end());
-        }
-        endInsertRows();
+    return true;
+}
+
+void OverviewModel::appendRows(std::vector<OverviewRow>& fresh)
+{
+    if (fresh.empty())
+        return;
+    indexComplete_ = false;
+    // Reading the rest makes the fresh rows the larger part: the first page
+    // moves in front of them rather than all of them behind it.
+    if (fresh.size() > data_.rows.size()) {
+        fresh.insert(fresh.begin(), data_.rows.begin(), data_.rows.end());
+        data_.rows = std::move(fresh);
+    } else {
+        data_.rows.insert(data_.rows.end(), fresh.begin(), fresh.end());
     }
+}
+
+bool OverviewModel::readAllAndSearch(QString* error)
+{
+    bool ok = true;
+    // After a failed read the rows read are what there is; it is reported once.
+    if (!data_.complete()) {
+        std::vector<OverviewRow> fresh;
+        ok = readRows(-1, fresh, error);
+        appendRows(fresh);
+    }
+    indexAll();
+    index_.find(query_, data_.texts ? data_.texts->slotCount : 0, hits_);
+    showHits();
     return ok;
+}
+
+void OverviewModel::indexAll()
+{
+    if (indexComplete_)
+        return;
+    QString scratch;
+    for (const OverviewRow& row : data_.rows)
+        if (!index_.has(size_t(row.slot())))
+            indexRow(row, scratch);
+    indexComplete_ = true;
+}
+
+void OverviewModel::prepareSearch()
+{
+    if (searching())
+        return;
+    QString error;
+    if (!data_.complete() && !fetchAll(&error))
+        emit fetchFailed(error);
+    indexAll();
+}
+
+void OverviewModel::indexRow(const OverviewRow& row, QString& scratch)
+{
+    scratch.resize(0); // keeps its room for the next row
+    for (int field = 0; field < RecordTextCount; ++field) {
+        // A query never reaches from one field into the next.
+        if (field > 0)
+            scratch += QChar(0);
+        folding_.foldInto(row.shownText(field), scratch);
+    }
+    index_.set(size_t(row.slot()), scratch);
+}
+
+void OverviewModel::showHits()
+{
+    shown_.clear();
+    for (size_t p = 0; p < data_.rows.size(); ++p)
+        if (hits_[size_t(data_.rows[p].slot())])
+            shown_.push_back(quint32(p));
+}
+
+void OverviewModel::setSearchText(const QString& text)
+{
+    const QString query = folding_.fold(text);
+    if (query == query_)
+        return;
+    beginResetModel();
+    query_ = query;
+    QString error;
+    bool read = true;
+    if (searching())
+        read = readAllAndSearch(&error);
+    else
+        shown_.clear();
+    endResetModel();
+    if (!read)
+        emit fetchFailed(error);
+}
+
+int OverviewModel::shownRowOf(size_t position) const
+{
+    if (!searching())
+        return int(position);
+    const auto it = std::lower_bound(shown_.begin(), shown_.end(), quint32(position));
+    return it != shown_.end() && *it == position ? int(it - shown_.begin()) : -1;
 }
 
 int OverviewModel::rowOfId(int id)
 {
-    int r = 0;
+    const int p = positionOfId(id);
+    return p < 0 ? -1 : shownRowOf(size_t(p));
+}
+
+int OverviewModel::positionOfId(int id)
+{
+    size_t p = 0;
     for (;;) {
-        for (; r < rowCount(); ++r)
-            if (data_.rows[size_t(r)].id == id)
-                return r;
+        for (; p < data_.rows.size(); ++p)
+            if (data_.rows[p].id == id)
+                return int(p);
         // Rows not read yet follow in ID order: once the last one read is past
         // the ID, or nothing is left, the record is not listed.
         if (data_.complete() || (!data_.rows.empty() && data_.rows.back().id > id))
@@ -261,7 +377,7 @@ void OverviewModel::sort(int column, Qt::SortOrder order)
     std::vector<int> ids;
     ids.reserve(size_t(before.size()));
     for (const QModelIndex& i : before)
-        ids.push_back(data_.rows[size_t(i.row())].id);
+        ids.push_back(row(i.row()).id);
 
     auto numberOf = [this, column](const OverviewRow& r) -> qint64 {
         switch (column) {
@@ -292,15 +408,17 @@ void OverviewModel::sort(int column, Qt::SortOrder order)
         });
     }
     permuteRows(byKey);
+    if (searching())
+        showHits();
     sortColumn_ = column;
     sortOrder_ = order;
 
     // Keep the selection on the same records.
     if (!before.isEmpty()) {
         QHash<int, int> rowOfId;
-        rowOfId.reserve(int(data_.rows.size()));
-        for (int r = 0; r < int(data_.rows.size()); ++r)
-            rowOfId.insert(data_.rows[size_t(r)].id, r);
+        rowOfId.reserve(rowCount());
+        for (int r = 0; r < rowCount(); ++r)
+            rowOfId.insert(row(r).id, r);
         QModelIndexList after;
         for (int i = 0; i < before.size(); ++i)
             after.append(index(rowOfId.value(ids[size_t(i)], 0), before[i].column()));
@@ -425,25 +543,55 @@ void OverviewModel::setProofReading(bool on)
         emit dataChanged(index(0, ColFirst), index(rowCount() - 1, ColSecond), {Qt::BackgroundRole});
 }
 
-void OverviewModel::setRowTexts(int r, const QString& first, const QString& second, const QString& a, const QString& b)
+void OverviewModel::setRecordTexts(int id, const QString& first, const QString& second, const QString& a,
+                                   const QString& b)
 {
-    if (r < 0 || r >= rowCount())
+    const int p = positionOfId(id);
+    if (p < 0)
         return;
-    OverviewRow& row = data_.rows[size_t(r)];
+    OverviewRow& row = data_.rows[size_t(p)];
     row.setText(textOfColumn(ColFirst), first);
     row.setText(textOfColumn(ColSecond), second);
     row.setText(TextBaseq, a);
     row.setText(TextBasew, b);
     for (int field : {int(textOfColumn(ColFirst)), int(textOfColumn(ColSecond)), int(TextBaseq), int(TextBasew)})
         ranks_[size_t(field)].clear();
-    emit dataChanged(index(r, 0), index(r, OverviewColumnCount - 1));
+    if (index_.has(size_t(row.slot()))) {
+        QString scratch;
+        indexRow(row, scratch);
+    }
+    const int r = shownRowOf(size_t(p));
+    if (r >= 0)
+        emit dataChanged(index(r, 0), index(r, OverviewColumnCount - 1));
 }
 
-void OverviewModel::removeRecordRow(int r)
+void OverviewModel::setRecordMarker(int id, int value)
 {
-    if (r < 0 || r >= rowCount())
+    const int p = positionOfId(id);
+    if (p < 0 || data_.rows[size_t(p)].marker < 0)
         return;
-    beginRemoveRows({}, r, r);
-    data_.rows.erase(data_.rows.begin() + r);
-    endRemoveRows();
+    data_.rows[size_t(p)].marker = value;
+    const int r = shownRowOf(size_t(p));
+    if (r >= 0)
+        emit dataChanged(index(r, ColMarker), index(r, ColMarker));
+}
+
+void OverviewModel::removeRecord(int id)
+{
+    const int p = positionOfId(id);
+    if (p < 0)
+        return;
+    const int r = shownRowOf(size_t(p));
+    if (r >= 0)
+        beginRemoveRows({}, r, r);
+    data_.rows.erase(data_.rows.begin() + p);
+    if (searching()) {
+        if (r >= 0)
+            shown_.erase(shown_.begin() + r);
+        for (quint32& shown : shown_)
+            if (shown > quint32(p))
+                --shown;
+    }
+    if (r >= 0)
+        endRemoveRows();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "OverviewQuery.h"
+#include "SearchFolding.h"
+#include "SearchIndex.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>
@@ -32,7 +34,9 @@ enum OverviewColumn {
 };
 
 // The rows of one rebuild, held once; the direction decides which side is in
-// columns 0 and 1. Only the marker column is editable.
+// columns 0 and 1. Only the marker column is editable. A search narrows the
+// rows shown: row numbers of the model (and of everything that reads it: the
+// view, the editor, export and worksheets) count the shown rows only.
 class OverviewModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -72,16 +76,29 @@ public:
     void setPageRows(int rows) { pageRows_ = std::max(1, rows); }
     int pageRows() const { return pageRows_; }
     // The row of a record, reading further rows until it is found; -1 when the
-    // selection does not list it.
+    // selection does not list it or the search hides it.
     int rowOfId(int id);
+
+    // Shows only the rows whose texts (both languages, A and B with their
+    // supplements, as the grid shows them) hold the text, compared folded
+    // (SearchFolding), in the rows' present order; an empty text shows every row.
+    // The first search of a rebuild reads every row and folds its texts once;
+    // the search then stays on through rebuilds and sorts.
+    void setSearchText(const QString& text);
+    // Reads every row and folds the texts now, so that the first search is as
+    // quick as the others (for when the search line takes the focus).
+    void prepareSearch();
+    bool searching() const { return !query_.isEmpty(); }
+    // The rows' folded texts, by row slot, as the last search made them.
+    const SearchIndex& searchIndex() const { return index_; }
 
     // The text a cell shows ("True"/"False" for the marker, windowed numbers for the bars).
     QString cellText(int row, int column) const;
     static bool isLanguageTextColumn(int column);
     static bool isNumberColumn(int column);
 
-    const OverviewRow& row(int r) const { return data_.rows[size_t(r)]; }
-    int idAt(int r) const { return data_.rows[size_t(r)].id; }
+    const OverviewRow& row(int r) const { return data_.rows[positionOf(r)]; }
+    int idAt(int r) const { return row(r).id; }
     int maxGood() const { return data_.maxGood; }
     int maxBad() const { return data_.maxBad; }
     Direction direction() const { return direction_; }
@@ -103,9 +120,11 @@ public:
     void setProofReading(bool on);
     bool proofReading() const { return proofReading_; }
 
-    // Replaces the texts of a row after a save and removes a deleted row.
-    void setRowTexts(int r, const QString& first, const QString& second, const QString& a, const QString& b);
-    void removeRecordRow(int r);
+    // A record's saved texts, its marker written elsewhere, its deletion: also
+    // for a record the search hides now, so that it is right once shown again.
+    void setRecordTexts(int id, const QString& first, const QString& second, const QString& a, const QString& b);
+    void setRecordMarker(int id, int value);
+    void removeRecord(int id);
 
 signals:
     // The marker cell of a record was ticked or cleared in place.
@@ -123,6 +142,23 @@ private:
     void permuteRows(std::vector<quint32>& order);
     // Appends the next rows (wanted < 0: all); false with the message on a database error.
     bool fetchRows(int wanted, QString* error);
+    // Reads the next rows into fresh, without touching the model.
+    bool readRows(int wanted, std::vector<OverviewRow>& fresh, QString* error);
+    void appendRows(std::vector<OverviewRow>& fresh);
+    // Inside a model reset: every row left, read without row signals, and the
+    // search applied to them. False with the message when the reading failed.
+    bool readAllAndSearch(QString* error);
+
+    // The place in data_.rows of a shown row, and back (-1: hidden).
+    size_t positionOf(int r) const { return searching() ? size_t(shown_[size_t(r)]) : size_t(r); }
+    int shownRowOf(size_t position) const;
+    // The place of a record among the rows read, reading further rows until found; -1 when not listed.
+    int positionOfId(int id);
+    void indexRow(const OverviewRow& row, QString& scratch);
+    // Folds the texts of every row read that has none folded yet.
+    void indexAll();
+    // shown_ from hits_, in the rows' present order.
+    void showHits();
 
     OverviewData data_;
     int pageRows_ = OverviewQuery::kPageRows;
@@ -134,6 +170,16 @@ private:
     QCollator collator_ = collatorFor(QLocale(QLocale::English));
     // Collation ranks per text field, made by the first sort on it after a rebuild.
     std::array<std::vector<quint32>, RecordTextCount> ranks_;
+    QString query_; // the search text folded
+    SearchFolding folding_;
+    // The folded texts of the rows read, made by the first search (or readying) after a rebuild.
+    SearchIndex index_;
+    bool indexComplete_ = false;
+    // By row slot: the row holds the query. Kept through sorts; a saved text
+    // counts from the next query on, so a row edited while shown stays shown.
+    std::vector<char> hits_;
+    // While searching, the places in data_.rows of the rows shown, ascending.
+    std::vector<quint32> shown_;
     std::array<QString, OverviewColumnCount> headers_;
     std::array<QFont, OverviewColumnCount> fonts_ = initialFonts();
     std::array<Qt::Alignment, OverviewColumnCount> alignments_ = initialAlignments();

@@ -17,11 +17,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+// The learner went to the search line (not a page switch or a window activation
+// that happened to land there), so a search is likely to follow.
+bool userPutTheFocus(Qt::FocusReason reason)
+{
+    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
 const char* const kColumnEntries[17] = {
     "L1", "L2", "Správné (diagram)", "Chybné (diagram)", "Počet OK", "Počet chyb", "ID", "Textové pole A",
     "Doplňkové pole A1", "Doplňkové pole A2", "Doplňkové pole A3", "Textové pole B", "Doplňkové pole B1",
@@ -35,6 +44,20 @@ OverviewPage::OverviewPage(OverviewGrid& grid, RecordEditor& editor, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+
+    // Its placeholder and tool tip come from the text slots.
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("OverviewSearch"));
+    search_->setClearButtonEnabled(true);
+    search_->installEventFilter(this);
+    layout->addWidget(search_);
+    connect(search_, &QLineEdit::textChanged, &grid_.search(), &OverviewSearch::setTyped);
+    // Only while the page is shown: a hidden widget's shortcut does not fire.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        search_->setFocus(Qt::ShortcutFocusReason);
+        search_->selectAll();
+    });
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("OverviewProgress"));
@@ -274,6 +297,15 @@ void OverviewPage::scrollToEnd()
 
 bool OverviewPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == search_) {
+        if (event->type() == QEvent::FocusIn && userPutTheFocus(static_cast<QFocusEvent*>(event)->reason())) {
+            grid_.search().prepare();
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                   !search_->text().isEmpty()) {
+            search_->clear();
+            return true;
+        }
+    }
     if (watched == view_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (grid_.handleKey(key->key()))

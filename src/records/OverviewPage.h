@@ -13,8 +13,8 @@ class QProgressBar;
 class QTableView;
 class QToolButton;
 
-// The overview and report page: the grid, its progress bar, its popup menu and
-// the record editor's lines below it. It shows the logic's state and forwards
+// The overview and report page: the search line, the grid, its progress bar,
+// its popup menu and the record editor's lines below it. It shows the logic's state and forwards
 // what the user does; the logic objects belong to the caller.
 class OverviewPage : public QWidget {
     Q_OBJECT
@@ -22,6 +22,7 @@ public:
     OverviewPage(OverviewGrid& grid, RecordEditor& editor, QWidget* parent = nullptr);
 
     QTableView* view() const { return view_; }
+    QLineEdit* searchLine() const { return search_; }
     QMenu* popupMenu() const { return popup_; }
 
     // Activates the L1 keyboard before the save dialog opens.
@@ -53,6 +54,7 @@ private:
 
     OverviewGrid& grid_;
     RecordEditor& editor_;
+    QLineEdit* search_ = nullptr;
     QTableView* view_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QWidget* editorPanel_ = nullptr;

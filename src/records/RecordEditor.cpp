@@ -186,9 +186,8 @@ bool RecordEditor::save()
         const QString storedL2 = sideTextForDisplay(ds.FieldByName(QStringLiteral("L2")).AsBytes(), pair_.l2Unicode);
         const QString a = sideTextForDisplay(ds.FieldByName(QStringLiteral("baseq")).AsBytes(), pair_.l1Unicode);
         const QString b = sideTextForDisplay(ds.FieldByName(QStringLiteral("basew")).AsBytes(), pair_.l2Unicode);
-        const int row = gridRowOfLoaded();
-        edit10_ = row;
-        grid_.model()->setRowTexts(row, swapped ? storedL2 : storedL1, swapped ? storedL1 : storedL2, a, b);
+        edit10_ = gridRowOfLoaded();
+        grid_.model()->setRecordTexts(edit9_, swapped ? storedL2 : storedL1, swapped ? storedL1 : storedL2, a, b);
     }
     saveEnabled_ = false;
     emit stateChanged();
@@ -338,7 +337,7 @@ bool RecordEditor::deleteRecord()
                 {edit9_});
     db_.Commit();
     emit recordDeleted(edit9_);
-    grid_.model()->removeRecordRow(gridRowOfLoaded());
+    grid_.model()->removeRecord(edit9_);
     clearLines();
     saveregim_ = false;
     saveEnabled_ = false;

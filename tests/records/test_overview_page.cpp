@@ -137,3 +137,36 @@ TEST_F(OverviewPageTest, HeaderClicksAlternateTheOrderAndTheIndicatorShowsIt)
     EXPECT_EQ(gridIds(), idOrder);
     EXPECT_EQ(indicator(), std::make_pair(int(ColId), Qt::AscendingOrder));
 }
+
+TEST_F(OverviewPageTest, CtrlFTypingAndAClickFindTheShownRowsRecordAndEscapeShowsAllAgain)
+{
+    openPage();
+    setColumn(4, QStringLiteral("L1"), UnicodeToStr(QStringLiteral("kočka")));
+    setColumn(6, QStringLiteral("L1"), UnicodeToStr(QStringLiteral("KOCOUR")));
+    grid->model()->setPageRows(3);
+    grid->refreshsheet(0);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    // Focus that merely lands on the line (a page switch) readies nothing; Ctrl+F
+    // readies the search, so the rows are all read before the first key.
+    QLineEdit* search = page->searchLine();
+    search->setFocus();
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(search->hasFocus());
+    EXPECT_EQ(grid->model()->rowCount(), 8);
+
+    QTest::keyClicks(search, QStringLiteral("koc"));
+    EXPECT_EQ(grid->model()->rowCount(), 8); // until the pause after the last key
+    grid->search().apply();
+    ASSERT_EQ(gridIds(), (QList<int>{4, 6}));
+    clickCell(1, ColSecond);
+    EXPECT_EQ(editor->loadedId(), 6);
+    EXPECT_EQ(line(1)->text(), QStringLiteral("KOCOUR"));
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(grid->model()->rowCount(), 8);
+    EXPECT_EQ(editor->loadedId(), 6);
+}

@@ -123,7 +123,7 @@ TEST_F(OverviewRebuildTest, RowsKeepTheirTextsThroughSortsAndEdits)
     expectTexts();
 
     // A saved text replaces the shown one of that row only, also after sorting.
-    m->setRowTexts(rowOf(2), QStringLiteral("gamma"), QStringLiteral("d"), QStringLiteral("A"), QStringLiteral("B"));
+    m->setRecordTexts(2, QStringLiteral("gamma"), QStringLiteral("d"), QStringLiteral("A"), QStringLiteral("B"));
     m->sort(ColFirst, Qt::AscendingOrder);
     EXPECT_EQ(gridIds(), (QList<int>{3, 2, 1}));
     EXPECT_EQ(m->cellText(rowOf(2), ColFirst), QStringLiteral("gamma"));
