@@ -2,28 +2,17 @@
 // (construction) plus the first showing, offscreen.
 #include "app/Lang.h"
 #include "platform/KeyboardLayouts.h"
+#include "support/BenchApplication.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_startup";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_StartUp(benchmark::State& state)
 {
-    application();
+    benchApplication();
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("tesmoli.db"));
     QFile::copy(QStringLiteral(TESMOLI_BUILD_DB), db);

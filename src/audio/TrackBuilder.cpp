@@ -66,6 +66,9 @@ constexpr qint64 kFramesPerRead = TPCMWaveReader::MaxPcmFramesPerRead;
 // Thrown by the progress step when the caller asked to stop.
 struct BuildCancelled {};
 
+// Records between two calls of a progress function when no frames move.
+constexpr int kRecordsPerBeat = 64;
+
 bool sameLayout(const TWaveFormatEx& a, const TWaveFormatEx& b)
 {
     return a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec && a.wBitsPerSample == b.wBitsPerSample &&
@@ -95,8 +98,27 @@ QString withSlash(QString folder)
 
 } // namespace
 
+// The steps of a counting pass, reported every few records.
+struct TrackBuilder::Steps {
+    const Progress* progress = nullptr;
+    qint64 done = 0;
+    qint64 total = 0;
+
+    void advance()
+    {
+        if (++done % kRecordsPerBeat == 0)
+            report();
+    }
+    void report() const
+    {
+        if (progress && *progress && !(*progress)(std::min(done, total), total))
+            throw BuildCancelled{};
+    }
+};
+
 struct TrackBuilder::Pass {
     bool appending = false;
+    Steps* steps = nullptr; // the counting pass's
     TWaveStream* out = nullptr;
     std::optional<TWaveFormatEx> trackFormat; // known when the opening sound could be read
     QString base;                             // audio base folder
@@ -113,6 +135,16 @@ struct TrackBuilder::Pass {
         if (progress && *progress && !(*progress)(done, total))
             throw BuildCancelled{};
     }
+
+    // One record visited: now and then the caller hears of it even when no frames move.
+    void beat()
+    {
+        if (steps)
+            steps->advance();
+        else if (appending && ++records % kRecordsPerBeat == 0)
+            advance(0);
+    }
+    int records = 0;
 
     void writeFrames(const char* data, qint64 frames)
     {
@@ -280,7 +312,8 @@ std::optional<FoundClip> TrackBuilder::findClip(const QString& root, AudioSlot s
     return std::nullopt;
 }
 
-std::vector<TrackRecord> TrackBuilder::selectRecords(const TrackOptions& options, int& maxGood, int& maxBad)
+std::vector<TrackRecord> TrackBuilder::selectRecords(const TrackOptions& options, int& maxGood, int& maxBad,
+                                                     Steps& steps)
 {
     const User user = options.choice.user;
     const Direction direction = options.choice.direction;
@@ -317,9 +350,12 @@ std::vector<TrackRecord> TrackBuilder::selectRecords(const TrackOptions& options
     ds.Open();
     std::vector<TrackRecord> records;
     records.reserve(size_t(ds.RecordCount()));
+    steps.total = 2 * qint64(ds.RecordCount());
+    steps.report();
     const bool u1 = pair_.l1Unicode, u2 = pair_.l2Unicode;
     static const char* const extras[7] = {"baseq", "q1", "q2", "q3", "basew", "q4", "q5"};
     for (ds.First(); !ds.Eof(); ds.Next()) {
+        steps.advance();
         const QByteArray l1 = ds.FieldByName(QStringLiteral("L1")).AsBytes();
         if (l1.isEmpty())
             continue;
@@ -361,6 +397,7 @@ void TrackBuilder::runPass(const TrackOptions& options, Pass& pass, const std::v
     };
 
     for (const TrackRecord& record : records) {
+        pass.beat();
         if (record.id == 0)
             continue; // ID 0 has no clips
         for (int p = 0; p < TrackPositionCount; ++p) {
@@ -389,18 +426,28 @@ void TrackBuilder::runPass(const TrackOptions& options, Pass& pass, const std::v
 TrackCount TrackBuilder::count(const TrackOptions& options)
 {
     TrackCount result;
-    result.records = selectRecords(options, result.maxGood, result.maxBad);
-    Pass pass;
-    pass.count = &result;
-    pass.base = audioBase(options);
-    // Clips of another format are counted as they will be once converted.
+    Steps steps;
+    steps.progress = &countProgress_;
     try {
-        TFileWaveStream start(pass.base + QStringLiteral("trackstart.wav"));
-        pass.trackFormat = TPCMWaveReader(start).pcmFormat();
-    } catch (const EWaveStreamError&) {
-        // The build reports a missing opening sound; a count does without it.
+        result.records = selectRecords(options, result.maxGood, result.maxBad, steps);
+        Pass pass;
+        pass.count = &result;
+        pass.steps = &steps;
+        pass.base = audioBase(options);
+        // Clips of another format are counted as they will be once converted.
+        try {
+            TFileWaveStream start(pass.base + QStringLiteral("trackstart.wav"));
+            pass.trackFormat = TPCMWaveReader(start).pcmFormat();
+        } catch (const EWaveStreamError&) {
+            // The build reports a missing opening sound; a count does without it.
+        }
+        runPass(options, pass, result.records);
+        steps.done = steps.total;
+        steps.report();
+    } catch (const BuildCancelled&) {
+        result = TrackCount{};
+        result.cancelled = true;
     }
-    runPass(options, pass, result.records);
     return result;
 }
 
@@ -410,6 +457,10 @@ TrackResult TrackBuilder::build(const TrackOptions& options, const QString& file
     if (!acceptsTrackName(fileName))
         return result;
     result.count = count(options);
+    if (result.count.cancelled) {
+        result.cancelled = true;
+        return result;
+    }
 
     const QString base = audioBase(options);
     TFileWaveStream start(base + QStringLiteral("trackstart.wav"));
