@@ -17,6 +17,7 @@
 #include <QTemporaryFile>
 #include <filesystem>
 #include <optional>
+#include <sqlite3.h>
 #include <vector>
 
 qint64 pauseFrames(TrackPause pause)
@@ -302,14 +303,29 @@ std::optional<FoundClip> TrackBuilder::findClip(const QString& root, AudioSlot s
     const int prefix = int(store_.diskAudioRoot().size());
     for (bool scrambled : {true, false}) {
         // The tree below the audio folder is the same on every source.
-        const QString onDisk = store_.clipPath(slot, id, scrambled, AudioSource::Disk);
+        const QString onDisk = store_.clipFolder(slot, id, scrambled, AudioSource::Disk);
         if (onDisk.isEmpty())
             return std::nullopt;
-        const QString path = root + onDisk.mid(prefix);
-        if (QFileInfo(path).isFile())
-            return FoundClip{path, scrambled};
+        const QString folder = root + onDisk.mid(prefix);
+        const QSet<QString>& files = filesIn(folder);
+        if (files.isEmpty())
+            continue;
+        const QString name = store_.clipFileName(slot, id, scrambled);
+        if (files.contains(name))
+            return FoundClip{folder + name, scrambled};
     }
     return std::nullopt;
+}
+
+const QSet<QString>& TrackBuilder::filesIn(const QString& folder) const
+{
+    auto files = folderFiles_.find(folder);
+    if (files == folderFiles_.end()) {
+        // Files and links to files, as a file test on each name would find them.
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        files = folderFiles_.insert(folder, QSet<QString>(names.begin(), names.end()));
+    }
+    return *files;
 }
 
 std::vector<TrackRecord> TrackBuilder::selectRecords(const TrackOptions& options, int& maxGood, int& maxBad,
@@ -340,43 +356,64 @@ std::vector<TrackRecord> TrackBuilder::selectRecords(const TrackOptions& options
     maxGood = maximum(good, QStringLiteral("MG"));
     maxBad = maximum(bad, QStringLiteral("MB"));
 
-    TSLDataSet ds(&db_);
     SLParams params = where.params;
     params += limit.params;
-    ds.setSQL(QStringLiteral("SELECT Id, L1, L2, ") + good + QStringLiteral(" AS good, ") + bad +
-                  QStringLiteral(" AS bad, baseq, q1, q2, q3, basew, q4, q5 ") + where.text +
-                  QStringLiteral(" ORDER BY ID") + limit.text,
-              params);
-    ds.Open();
-    std::vector<TrackRecord> records;
-    records.reserve(size_t(ds.RecordCount()));
-    steps.total = 2 * qint64(ds.RecordCount());
-    steps.report();
-    const bool u1 = pair_.l1Unicode, u2 = pair_.l2Unicode;
-    static const char* const extras[7] = {"baseq", "q1", "q2", "q3", "basew", "q4", "q5"};
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        steps.advance();
-        const QByteArray l1 = ds.FieldByName(QStringLiteral("L1")).AsBytes();
-        if (l1.isEmpty())
-            continue;
-        TrackRecord r;
-        r.id = int(ds.FieldByName(QStringLiteral("Id")).AsIntegerOr(0));
-        const QString t1 = decoded(l1, u1);
-        const QString t2 = decoded(ds.FieldByName(QStringLiteral("L2")).AsBytes(), u2);
-        r.first = direction == Direction::PL ? t2 : t1;
-        r.second = direction == Direction::PL ? t1 : t2;
-        r.good = int(ds.FieldByName(QStringLiteral("good")).AsIntegerOr(0));
-        r.bad = int(ds.FieldByName(QStringLiteral("bad")).AsIntegerOr(0));
-        for (int i = 0; i < 7; ++i)
-            r.extras[size_t(i)] = decoded(ds.FieldByName(QLatin1String(extras[i])).AsBytes(), i < 4 ? u1 : u2);
-        records.push_back(std::move(r));
+    const QString select = QStringLiteral("SELECT Id, L1, L2, ") + good + QStringLiteral(" AS good, ") + bad +
+                           QStringLiteral(" AS bad, baseq, q1, q2, q3, basew, q4, q5 ") + where.text +
+                           QStringLiteral(" ORDER BY ID") + limit.text;
+    {
+        TSLDataSet selected(&db_);
+        selected.setSQL(QStringLiteral("SELECT count(*) FROM (") + select + QLatin1Char(')'), params);
+        selected.Open();
+        steps.total = 2 * selected.Field(0).AsIntegerOr(0);
     }
+    steps.report();
+
+    // The rows are read one by one rather than all at once, so the steps are reported
+    // while a long selection is read too.
+    std::vector<TrackRecord> records;
+    records.reserve(size_t(steps.total / 2));
+    const bool u1 = pair_.l1Unicode, u2 = pair_.l2Unicode;
+    bool cancelled = false;
+    db_.ReadSQL(select, params, [&](sqlite3_stmt* st) {
+        auto bytes = [st](int column) {
+            return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                              sqlite3_column_bytes(st, column));
+        };
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            try {
+                steps.advance();
+            } catch (const BuildCancelled&) {
+                cancelled = true; // the statement is finished by the storage layer first
+                return SQLITE_DONE;
+            }
+            const QByteArray l1 = bytes(1);
+            if (l1.isEmpty())
+                continue;
+            TrackRecord r;
+            r.id = int(sqlite3_column_int64(st, 0));
+            const QString t1 = decoded(l1, u1);
+            const QString t2 = decoded(bytes(2), u2);
+            r.first = direction == Direction::PL ? t2 : t1;
+            r.second = direction == Direction::PL ? t1 : t2;
+            r.good = int(sqlite3_column_int64(st, 3));
+            r.bad = int(sqlite3_column_int64(st, 4));
+            for (int i = 0; i < 7; ++i) // baseq, q1, q2, q3 on the L1 side; basew, q4, q5 on the L2 side
+                r.extras[size_t(i)] = decoded(bytes(5 + i), i < 4 ? u1 : u2);
+            records.push_back(std::move(r));
+        }
+        return rc;
+    });
+    if (cancelled)
+        throw BuildCancelled{};
     return records;
 }
 
 void TrackBuilder::runPass(const TrackOptions& options, Pass& pass, const std::vector<TrackRecord>& records)
 {
     const Direction direction = options.choice.direction;
+    folderFiles_.clear(); // each pass sees the clips as they are now
     QString roots[TrackPositionCount];
     for (int p = 0; p < TrackPositionCount; ++p)
         roots[p] = clipRoot(options, TrackPosition(p));

@@ -4,6 +4,8 @@
 #include "core/ActivePair.h"
 #include "core/Selection.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
@@ -110,10 +112,14 @@ private:
     void runPass(const TrackOptions& options, Pass& pass, const std::vector<TrackRecord>& records);
     std::vector<TrackRecord> selectRecords(const TrackOptions& options, int& maxGood, int& maxBad, Steps& steps);
     std::optional<FoundClip> findClip(const QString& root, AudioSlot slot, int id) const;
+    const QSet<QString>& filesIn(const QString& folder) const;
 
     TSLDatabase& db_;
     ActivePair pair_;
     QString installPath_;
     AudioStore store_;
     Progress countProgress_;
+    // The file names of each clip folder a pass has looked into, listed once per pass:
+    // asking the file system about every clip of every record took most of a long pass.
+    mutable QHash<QString, QSet<QString>> folderFiles_;
 };
