@@ -212,6 +212,12 @@ QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& se
     // A part left by an export that was killed is simply written over.
     const QString partPath = dbPath + QStringLiteral(".part");
     removeDatabaseFile(partPath);
+    {
+        // SQLite would only say that it cannot open a database; the learner is told which file.
+        QFile part(partPath);
+        if (!part.open(QIODevice::WriteOnly))
+            throw TSLError(QStringLiteral("Cannot write file ") + partPath);
+    }
     try {
         TSLDatabase package(db.engine(), QStringLiteral("SetupPackage"));
         package.DBName = partPath;
