@@ -78,6 +78,10 @@ void AudioStore::setPair(const QString& table, const QString& prefix1, const QSt
     table_ = table;
     prefix1_ = prefix1;
     prefix2_ = prefix2;
+    // Table and prefixes come from pair packages too: they must not lead out of the clip tree.
+    static const QRegularExpression prefix(QStringLiteral("^[^/\\\\:\\x00-\\x1f]{0,11}$"));
+    namesSafe_ =
+        SLIdentifier::isValid(table_) && prefix.match(prefix1_).hasMatch() && prefix.match(prefix2_).hasMatch();
 }
 
 QString AudioStore::audioRoot(AudioSource source) const
@@ -115,14 +119,7 @@ QString AudioStore::clipFileName(AudioSlot slot, int id, bool scrambled) const
            (scrambled ? QStringLiteral(".awf") : QStringLiteral(".wav"));
 }
 
-bool AudioStore::pairNamesSafe() const
-{
-    // Table and prefixes come from pair packages too: they must not lead out of the clip tree.
-    static const QRegularExpression prefix(QStringLiteral("^[^/\\\\:\\x00-\\x1f]{0,11}$"));
-    return SLIdentifier::isValid(table_) && prefix.match(prefix1_).hasMatch() && prefix.match(prefix2_).hasMatch();
-}
-
-QString AudioStore::clipPath(AudioSlot slot, int id, bool scrambled, AudioSource source) const
+QString AudioStore::clipFolder(AudioSlot slot, int id, bool scrambled, AudioSource source) const
 {
     const QString root = audioRoot(source);
     if (root.isEmpty() || !pairNamesSafe())
@@ -131,7 +128,13 @@ QString AudioStore::clipPath(AudioSlot slot, int id, bool scrambled, AudioSource
                      ID_TO_AUDIO_DIRECTORY(id) + QLatin1Char('/');
     if (scrambled)
         folder += QStringLiteral("Awf/");
-    return folder + clipFileName(slot, id, scrambled);
+    return folder;
+}
+
+QString AudioStore::clipPath(AudioSlot slot, int id, bool scrambled, AudioSource source) const
+{
+    const QString folder = clipFolder(slot, id, scrambled, source);
+    return folder.isEmpty() ? folder : folder + clipFileName(slot, id, scrambled);
 }
 
 std::optional<FoundClip> AudioStore::findClip(AudioSlot slot, int id) const

@@ -51,6 +51,8 @@ public:
 
     // File name without folders: prefix + ID + suffix + extension.
     QString clipFileName(AudioSlot slot, int id, bool scrambled) const;
+    // The folder a clip lies in, with its trailing '/'; empty where clipPath is.
+    QString clipFolder(AudioSlot slot, int id, bool scrambled, AudioSource source) const;
     QString clipPath(AudioSlot slot, int id, bool scrambled, AudioSource source) const;
     QString clipPath(AudioSlot slot, int id, bool scrambled) const { return clipPath(slot, id, scrambled, source_); }
     // The scrambled clip when it exists, else the plain one, else nothing.
@@ -59,11 +61,12 @@ public:
     QString recordingTarget(AudioSlot slot, int id) const;
 
     // False for a table or prefix that could lead out of the clip tree; such a pair has no clips.
-    bool pairNamesSafe() const;
+    bool pairNamesSafe() const { return namesSafe_; }
 
 private:
     QString root_;
     QString table_, prefix1_, prefix2_;
+    bool namesSafe_ = false;
     AudioSource source_ = AudioSource::Disk;
     QString drive_ = QStringLiteral("E");
     std::function<QString(const QString&)> resolver_;

@@ -84,6 +84,50 @@ protected:
 // A window manager's frame before the dialog has been shown with one: a title bar and thin borders.
 constexpr QMargins kAssumedFrame(4, 32, 4, 4);
 
+// The progress of a count or a build: a cancellable window that shows itself after a
+// second, and an event-loop pass at least every 50 ms, so the dialog and the window
+// behind it keep painting through a long selection.
+class LongWork {
+public:
+    LongWork(QWidget* parent, const QString& title, const QString& cancel)
+        : window_(std::make_unique<QProgressDialog>(title, cancel, 0, kSteps, parent))
+    {
+        window_->setObjectName(QStringLiteral("TrackProgress"));
+        window_->setWindowModality(Qt::WindowModal);
+        window_->setMinimumDuration(1000);
+        window_->setAutoClose(false);
+        window_->setAutoReset(false);
+        window_->setValue(0);
+    }
+
+    // Shows done of total and passes through the event loop, at most every 50 ms and
+    // at the end; alsoShow updates what else follows the work then. False once the
+    // learner cancelled.
+    bool step(qint64 done, qint64 total, const std::function<void()>& alsoShow = {})
+    {
+        if (since_.isValid() && since_.elapsed() < 50 && done < total)
+            return !window_->wasCanceled();
+        since_.start();
+        if (alsoShow)
+            alsoShow();
+        window_->setValue(total > 0 ? int(std::min<qint64>(kSteps, done * kSteps / total)) : 0);
+        // Until the progress window is up, a click on the dialog waits: it must not
+        // start a second count or build inside this one. Once it is up, it blocks the
+        // dialog and takes the clicks itself (its cancel button).
+        QCoreApplication::processEvents(window_->isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
+        return !window_->wasCanceled();
+    }
+
+    // The window goes for good before any message, or it would come up over it.
+    void close() { window_.reset(); }
+
+private:
+    static constexpr int kSteps = 1000;
+    std::unique_ptr<QProgressDialog> window_;
+    QElapsedTimer since_;
+};
+
 } // namespace
 
 TXBackup::TXBackup(TSLDatabase& db, QWidget* parent) : QDialog(parent), db_(db)
@@ -481,7 +525,16 @@ void TXBackup::showCount(const TrackCount& count)
 void TXBackup::SpeedButton3Click()
 {
     VrLevelBar2->setValue(0);
-    if (runGuarded([this] { count_ = builder().count(options()); })) {
+    LongWork work(this, ctx_.trackTitle, ProgressCancel->text());
+    TrackBuilder b = builder();
+    b.setCountProgress([&work](qint64 done, qint64 total) { return work.step(done, total); });
+    TrackCount counted;
+    const QString failure = failureOf([&] { counted = b.count(options()); });
+    work.close();
+    if (!failure.isEmpty()) {
+        error(failure);
+    } else if (!counted.cancelled) {
+        count_ = std::move(counted);
         showCount(count_);
         tabs_->setCurrentWidget(TabSheet2);
     }
@@ -506,16 +559,11 @@ void TXBackup::SpeedButton2Click()
     if (name.isEmpty())
         return;
 
-    // A long track shows a cancellable progress window; the level bar follows too.
-    auto progress = std::make_unique<QProgressDialog>(title, ProgressCancel->text(), 0, 1000, this);
-    progress->setObjectName(QStringLiteral("TrackProgress"));
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(1000);
-    progress->setAutoClose(false);
-    progress->setAutoReset(false);
-    progress->setValue(0);
-    QElapsedTimer since;
-    since.start();
+    // A long track shows a cancellable progress window; the level bar follows the frames.
+    // The count runs first and fills the first half of the window's bar.
+    LongWork work(this, title, ProgressCancel->text());
+    TrackBuilder b = builder();
+    b.setCountProgress([&work](qint64 done, qint64 total) { return work.step(done, 2 * total); });
     bool levelSet = false;
     auto step = [&](qint64 done, qint64 total) {
         if (!levelSet) {
@@ -526,20 +574,17 @@ void TXBackup::SpeedButton2Click()
                 levelScale_ *= 2;
             VrLevelBar2->setMaximum(int(total / levelScale_));
         }
-        if (since.elapsed() < 50 && done < total)
-            return !progress->wasCanceled();
-        since.restart();
-        VrLevelBar2->setValue(int(std::min(done, total) / levelScale_));
-        VrLevelBar2->repaint();
-        progress->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 1000);
-        return !progress->wasCanceled();
+        auto level = [&] {
+            VrLevelBar2->setValue(int(std::min(done, total) / levelScale_));
+            VrLevelBar2->repaint();
+        };
+        return total > 0 ? work.step(total + done, 2 * total, level) : work.step(1, 2, level);
     };
-    const QString failure = failureOf([&] { result_ = builder().build(options(), name, step); });
-    // The progress window goes before any message, or it would come up over it.
-    progress.reset();
+    const QString failure = failureOf([&] { result_ = b.build(options(), name, step); });
+    work.close();
     if (!failure.isEmpty()) {
         error(failure);
-    } else {
+    } else if (!result_.count.cancelled) {
         count_ = result_.count;
         showCount(count_);
         VrLevelBar2->setValue(VrLevelBar2->maximum());

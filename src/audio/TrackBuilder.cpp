@@ -17,6 +17,7 @@
 #include <QTemporaryFile>
 #include <filesystem>
 #include <optional>
+#include <sqlite3.h>
 #include <vector>
 
 qint64 pauseFrames(TrackPause pause)
@@ -66,6 +67,9 @@ constexpr qint64 kFramesPerRead = TPCMWaveReader::MaxPcmFramesPerRead;
 // Thrown by the progress step when the caller asked to stop.
 struct BuildCancelled {};
 
+// Records between two calls of a progress function when no frames move.
+constexpr int kRecordsPerBeat = 64;
+
 bool sameLayout(const TWaveFormatEx& a, const TWaveFormatEx& b)
 {
     return a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec && a.wBitsPerSample == b.wBitsPerSample &&
@@ -95,8 +99,27 @@ QString withSlash(QString folder)
 
 } // namespace
 
+// The steps of a counting pass, reported every few records.
+struct TrackBuilder::Steps {
+    const Progress* progress = nullptr;
+    qint64 done = 0;
+    qint64 total = 0;
+
+    void advance()
+    {
+        if (++done % kRecordsPerBeat == 0)
+            report();
+    }
+    void report() const
+    {
+        if (progress && *progress && !(*progress)(std::min(done, total), total))
+            throw BuildCancelled{};
+    }
+};
+
 struct TrackBuilder::Pass {
     bool appending = false;
+    Steps* steps = nullptr; // the counting pass's
     TWaveStream* out = nullptr;
     std::optional<TWaveFormatEx> trackFormat; // known when the opening sound could be read
     QString base;                             // audio base folder
@@ -113,6 +136,16 @@ struct TrackBuilder::Pass {
         if (progress && *progress && !(*progress)(done, total))
             throw BuildCancelled{};
     }
+
+    // One record visited: now and then the caller hears of it even when no frames move.
+    void beat()
+    {
+        if (steps)
+            steps->advance();
+        else if (appending && ++records % kRecordsPerBeat == 0)
+            advance(0);
+    }
+    int records = 0;
 
     void writeFrames(const char* data, qint64 frames)
     {
@@ -270,17 +303,33 @@ std::optional<FoundClip> TrackBuilder::findClip(const QString& root, AudioSlot s
     const int prefix = int(store_.diskAudioRoot().size());
     for (bool scrambled : {true, false}) {
         // The tree below the audio folder is the same on every source.
-        const QString onDisk = store_.clipPath(slot, id, scrambled, AudioSource::Disk);
+        const QString onDisk = store_.clipFolder(slot, id, scrambled, AudioSource::Disk);
         if (onDisk.isEmpty())
             return std::nullopt;
-        const QString path = root + onDisk.mid(prefix);
-        if (QFileInfo(path).isFile())
-            return FoundClip{path, scrambled};
+        const QString folder = root + onDisk.mid(prefix);
+        const QSet<QString>& files = filesIn(folder);
+        if (files.isEmpty())
+            continue;
+        const QString name = store_.clipFileName(slot, id, scrambled);
+        if (files.contains(name))
+            return FoundClip{folder + name, scrambled};
     }
     return std::nullopt;
 }
 
-std::vector<TrackRecord> TrackBuilder::selectRecords(const TrackOptions& options, int& maxGood, int& maxBad)
+const QSet<QString>& TrackBuilder::filesIn(const QString& folder) const
+{
+    auto files = folderFiles_.find(folder);
+    if (files == folderFiles_.end()) {
+        // Files and links to files, as a file test on each name would find them.
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        files = folderFiles_.insert(folder, QSet<QString>(names.begin(), names.end()));
+    }
+    return *files;
+}
+
+std::vector<TrackRecord> TrackBuilder::selectRecords(const TrackOptions& options, int& maxGood, int& maxBad,
+                                                     Steps& steps)
 {
     const User user = options.choice.user;
     const Direction direction = options.choice.direction;
@@ -307,40 +356,64 @@ std::vector<TrackRecord> TrackBuilder::selectRecords(const TrackOptions& options
     maxGood = maximum(good, QStringLiteral("MG"));
     maxBad = maximum(bad, QStringLiteral("MB"));
 
-    TSLDataSet ds(&db_);
     SLParams params = where.params;
     params += limit.params;
-    ds.setSQL(QStringLiteral("SELECT Id, L1, L2, ") + good + QStringLiteral(" AS good, ") + bad +
-                  QStringLiteral(" AS bad, baseq, q1, q2, q3, basew, q4, q5 ") + where.text +
-                  QStringLiteral(" ORDER BY ID") + limit.text,
-              params);
-    ds.Open();
-    std::vector<TrackRecord> records;
-    records.reserve(size_t(ds.RecordCount()));
-    const bool u1 = pair_.l1Unicode, u2 = pair_.l2Unicode;
-    static const char* const extras[7] = {"baseq", "q1", "q2", "q3", "basew", "q4", "q5"};
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        const QByteArray l1 = ds.FieldByName(QStringLiteral("L1")).AsBytes();
-        if (l1.isEmpty())
-            continue;
-        TrackRecord r;
-        r.id = int(ds.FieldByName(QStringLiteral("Id")).AsIntegerOr(0));
-        const QString t1 = decoded(l1, u1);
-        const QString t2 = decoded(ds.FieldByName(QStringLiteral("L2")).AsBytes(), u2);
-        r.first = direction == Direction::PL ? t2 : t1;
-        r.second = direction == Direction::PL ? t1 : t2;
-        r.good = int(ds.FieldByName(QStringLiteral("good")).AsIntegerOr(0));
-        r.bad = int(ds.FieldByName(QStringLiteral("bad")).AsIntegerOr(0));
-        for (int i = 0; i < 7; ++i)
-            r.extras[size_t(i)] = decoded(ds.FieldByName(QLatin1String(extras[i])).AsBytes(), i < 4 ? u1 : u2);
-        records.push_back(std::move(r));
+    const QString select = QStringLiteral("SELECT Id, L1, L2, ") + good + QStringLiteral(" AS good, ") + bad +
+                           QStringLiteral(" AS bad, baseq, q1, q2, q3, basew, q4, q5 ") + where.text +
+                           QStringLiteral(" ORDER BY ID") + limit.text;
+    {
+        TSLDataSet selected(&db_);
+        selected.setSQL(QStringLiteral("SELECT count(*) FROM (") + select + QLatin1Char(')'), params);
+        selected.Open();
+        steps.total = 2 * selected.Field(0).AsIntegerOr(0);
     }
+    steps.report();
+
+    // The rows are read one by one rather than all at once, so the steps are reported
+    // while a long selection is read too.
+    std::vector<TrackRecord> records;
+    records.reserve(size_t(steps.total / 2));
+    const bool u1 = pair_.l1Unicode, u2 = pair_.l2Unicode;
+    bool cancelled = false;
+    db_.ReadSQL(select, params, [&](sqlite3_stmt* st) {
+        auto bytes = [st](int column) {
+            return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                              sqlite3_column_bytes(st, column));
+        };
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            try {
+                steps.advance();
+            } catch (const BuildCancelled&) {
+                cancelled = true; // the statement is finished by the storage layer first
+                return SQLITE_DONE;
+            }
+            const QByteArray l1 = bytes(1);
+            if (l1.isEmpty())
+                continue;
+            TrackRecord r;
+            r.id = int(sqlite3_column_int64(st, 0));
+            const QString t1 = decoded(l1, u1);
+            const QString t2 = decoded(bytes(2), u2);
+            r.first = direction == Direction::PL ? t2 : t1;
+            r.second = direction == Direction::PL ? t1 : t2;
+            r.good = int(sqlite3_column_int64(st, 3));
+            r.bad = int(sqlite3_column_int64(st, 4));
+            for (int i = 0; i < 7; ++i) // baseq, q1, q2, q3 on the L1 side; basew, q4, q5 on the L2 side
+                r.extras[size_t(i)] = decoded(bytes(5 + i), i < 4 ? u1 : u2);
+            records.push_back(std::move(r));
+        }
+        return rc;
+    });
+    if (cancelled)
+        throw BuildCancelled{};
     return records;
 }
 
 void TrackBuilder::runPass(const TrackOptions& options, Pass& pass, const std::vector<TrackRecord>& records)
 {
     const Direction direction = options.choice.direction;
+    folderFiles_.clear(); // each pass sees the clips as they are now
     QString roots[TrackPositionCount];
     for (int p = 0; p < TrackPositionCount; ++p)
         roots[p] = clipRoot(options, TrackPosition(p));
@@ -361,6 +434,7 @@ void TrackBuilder::runPass(const TrackOptions& options, Pass& pass, const std::v
     };
 
     for (const TrackRecord& record : records) {
+        pass.beat();
         if (record.id == 0)
             continue; // ID 0 has no clips
         for (int p = 0; p < TrackPositionCount; ++p) {
@@ -389,18 +463,28 @@ void TrackBuilder::runPass(const TrackOptions& options, Pass& pass, const std::v
 TrackCount TrackBuilder::count(const TrackOptions& options)
 {
     TrackCount result;
-    result.records = selectRecords(options, result.maxGood, result.maxBad);
-    Pass pass;
-    pass.count = &result;
-    pass.base = audioBase(options);
-    // Clips of another format are counted as they will be once converted.
+    Steps steps;
+    steps.progress = &countProgress_;
     try {
-        TFileWaveStream start(pass.base + QStringLiteral("trackstart.wav"));
-        pass.trackFormat = TPCMWaveReader(start).pcmFormat();
-    } catch (const EWaveStreamError&) {
-        // The build reports a missing opening sound; a count does without it.
+        result.records = selectRecords(options, result.maxGood, result.maxBad, steps);
+        Pass pass;
+        pass.count = &result;
+        pass.steps = &steps;
+        pass.base = audioBase(options);
+        // Clips of another format are counted as they will be once converted.
+        try {
+            TFileWaveStream start(pass.base + QStringLiteral("trackstart.wav"));
+            pass.trackFormat = TPCMWaveReader(start).pcmFormat();
+        } catch (const EWaveStreamError&) {
+            // The build reports a missing opening sound; a count does without it.
+        }
+        runPass(options, pass, result.records);
+        steps.done = steps.total;
+        steps.report();
+    } catch (const BuildCancelled&) {
+        result = TrackCount{};
+        result.cancelled = true;
     }
-    runPass(options, pass, result.records);
     return result;
 }
 
@@ -410,6 +494,10 @@ TrackResult TrackBuilder::build(const TrackOptions& options, const QString& file
     if (!acceptsTrackName(fileName))
         return result;
     result.count = count(options);
+    if (result.count.cancelled) {
+        result.cancelled = true;
+        return result;
+    }
 
     const QString base = audioBase(options);
     TFileWaveStream start(base + QStringLiteral("trackstart.wav"));

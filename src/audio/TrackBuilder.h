@@ -4,6 +4,8 @@
 #include "core/ActivePair.h"
 #include "core/Selection.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
@@ -47,6 +49,7 @@ struct TrackRecord {
 };
 
 struct TrackCount {
+    bool cancelled = false; // stopped by the count progress; the rest is empty
     qint64 totalFrames = 0; // clips and pauses, without the opening sound
     std::array<int, TrackCountSlotCount> clips{};
     int maxGood = 0, maxBad = 0; // MG, MB
@@ -77,7 +80,13 @@ public:
     void setDriveResolver(std::function<QString(const QString& letter)> resolver);
 
     // Called with the frames appended so far and the counted total; false stops the build.
+    // It is called every few records also while no frames move, so a caller can keep
+    // its window painting through records without clips.
     using Progress = std::function<bool(qint64 done, qint64 total)>;
+    // Called every few records of the counting pass (on its own and inside a build)
+    // with the steps done and the steps in all: each selected row is read, then its
+    // clips looked up. False stops the count, and a build with it.
+    void setCountProgress(Progress progress) { countProgress_ = std::move(progress); }
 
     // The counting pass: the selected records, their clips' frames and pauses.
     TrackCount count(const TrackOptions& options);
@@ -99,12 +108,18 @@ public:
 
 private:
     struct Pass;
+    struct Steps;
     void runPass(const TrackOptions& options, Pass& pass, const std::vector<TrackRecord>& records);
-    std::vector<TrackRecord> selectRecords(const TrackOptions& options, int& maxGood, int& maxBad);
+    std::vector<TrackRecord> selectRecords(const TrackOptions& options, int& maxGood, int& maxBad, Steps& steps);
     std::optional<FoundClip> findClip(const QString& root, AudioSlot slot, int id) const;
+    const QSet<QString>& filesIn(const QString& folder) const;
 
     TSLDatabase& db_;
     ActivePair pair_;
     QString installPath_;
     AudioStore store_;
+    Progress countProgress_;
+    // The file names of each clip folder a pass has looked into, listed once per pass:
+    // asking the file system about every clip of every record took most of a long pass.
+    mutable QHash<QString, QSet<QString>> folderFiles_;
 };

@@ -118,5 +118,6 @@ WindowSlotList connectDBSlotList()
           {"Label4", "Jméno pro výběr již existuje"},
           {"Label9", "Nový jazyk byl přidán do systému"}};
     t += equalityTexts();
+    t += {{"LabelPackageIncomplete", "Balíček je neúplný nebo poškozený a nelze jej připojit:"}};
     return slotListOf("TConnectDB", ConnectDBWindowNumber, t);
 }

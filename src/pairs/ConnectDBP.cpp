@@ -131,12 +131,17 @@ void TConnectDB::BtnAttachClick()
         }
         ProgressBar1->setValue(0);
         ProgressBar1->show();
-        SetupPackage::attachPair(db_, setup_, setupPath_, [this](int done, int total) {
-            ProgressBar1->setMaximum(std::max(total, 1));
-            ProgressBar1->setValue(done);
-            if (done % 1000 == 0)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        try {
+            SetupPackage::attachPair(db_, setup_, setupPath_, [this](int done, int total) {
+                ProgressBar1->setMaximum(std::max(total, 1));
+                ProgressBar1->setValue(done);
+                if (done % 1000 == 0)
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        } catch (const SetupPackage::PackageIncomplete& e) {
+            warn(label("LabelPackageIncomplete") + QStringLiteral(" \"") + e.path + QLatin1Char('"'));
+            return;
+        }
         ProgressBar1->hide();
         BtnAttach->setEnabled(false);
         inform(label("Label9"));

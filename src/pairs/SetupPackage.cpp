@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -59,9 +62,61 @@ void insertLnglistRow(TSLDatabase& db, const TSLDataSet& row, int id, const QLis
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw TSLError(QStringLiteral("Cannot write file ") + path);
+}
+
+// SQLite's side files of a database file: a journal left by a stopped writer would be
+// played back into whatever file next carries the name.
+void removeSideFiles(const QString& dbPath)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(dbPath + QLatin1String(suffix));
+}
+
+void removeDatabaseFile(const QString& dbPath)
+{
+    QFile::remove(dbPath);
+    removeSideFiles(dbPath);
+}
+
+// Moves a finished file over the final name in one step: the name holds the old file
+// or the new one, never a part of either.
+void replaceFile(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
+    if (error)
+        throw TSLError(QStringLiteral("Cannot write file ") + to);
+}
+
+// The package database's header carries the records it was written with: the
+// application id marks a package that records them, the user version holds the count.
+constexpr int kCountedPackageId = 0x54534d50; // "TSMP"
+
+std::optional<qint64> pragmaValue(TSLDatabase& db, const char* pragma)
+{
+    TSLDataSet ds(&db);
+    ds.setSQL(QStringLiteral("SELECT * FROM pragma_") + QLatin1String(pragma));
+    ds.Open();
+    if (ds.Eof())
+        return std::nullopt;
+    return ds.Field(0).AsIntegerOr(0);
+}
+
+void recordCount(TSLDatabase& package, int records)
+{
+    // PRAGMA takes no bound values; both are numbers of our own.
+    package.ExecSQL(QStringLiteral("PRAGMA application_id=%1").arg(kCountedPackageId));
+    package.ExecSQL(QStringLiteral("PRAGMA user_version=%1").arg(records));
+}
+
+std::optional<qint64> recordedCount(TSLDatabase& package)
+{
+    if (pragmaValue(package, "application_id") != kCountedPackageId)
+        return std::nullopt; // written before packages recorded their records
+    return pragmaValue(package, "user_version");
 }
 
 // Sections and keys of an INI text, names compared without case.
@@ -142,12 +197,9 @@ QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& se
 {
     SLIdentifier::quoted(def.table); // throws before any file is written
     const QString dbPath = databasePath(setupPath, def.table);
-    writeFile(setupPath, setupText(def));
     const QString folder = QFileInfo(dbPath).absolutePath();
     if (!QDir().mkpath(folder))
         throw TSLError(QStringLiteral("Cannot create folder ") + folder);
-    if (QFile::exists(dbPath) && !QFile::remove(dbPath))
-        throw TSLError(QStringLiteral("Cannot write file ") + dbPath);
 
     TSLDataSet row(&db);
     row.setSQL(QStringLiteral("SELECT * FROM lnglist WHERE tableq=?"), {def.table});
@@ -155,15 +207,41 @@ QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& se
     if (!row.RecordCount())
         throw TSLError(QStringLiteral("Pair not found: ") + def.table);
 
-    TSLDatabase package(db.engine(), QStringLiteral("SetupPackage"));
-    package.DBName = dbPath;
-    package.Open();
-    package.ExecSQL(PairStatements::createLnglist());
-    insertLnglistRow(package, row, int(row.FieldByName("Id").AsIntegerOr(0)));
-    package.ExecSQL(PairStatements::createPairTable(def.table, def.l1Unicode, def.l2Unicode));
-    package.Commit();
-    RecordCopy::copyRecords(db, package, def.table, kExportBatch, progress);
-    package.Close();
+    // The package grows under a name of its own and replaces the old one only when
+    // complete: a stopped export or a full disk leaves the previous package as it was.
+    // A part left by an export that was killed is simply written over.
+    const QString partPath = dbPath + QStringLiteral(".part");
+    removeDatabaseFile(partPath);
+    {
+        // SQLite would only say that it cannot open a database; the learner is told which file.
+        QFile part(partPath);
+        if (!part.open(QIODevice::WriteOnly))
+            throw TSLError(QStringLiteral("Cannot write file ") + partPath);
+    }
+    try {
+        TSLDatabase package(db.engine(), QStringLiteral("SetupPackage"));
+        package.DBName = partPath;
+        package.Open();
+        package.ExecSQL(PairStatements::createLnglist());
+        insertLnglistRow(package, row, int(row.FieldByName("Id").AsIntegerOr(0)));
+        package.ExecSQL(PairStatements::createPairTable(def.table, def.l1Unicode, def.l2Unicode));
+        package.Commit();
+        int copied = 0;
+        RecordCopy::copyRecords(db, package, def.table, kExportBatch, [&](int done, int total) {
+            copied = done;
+            if (progress)
+                progress(done, total);
+        });
+        recordCount(package, copied);
+        package.Commit();
+        package.Close();
+        removeSideFiles(dbPath);
+        replaceFile(partPath, dbPath);
+    } catch (...) {
+        removeDatabaseFile(partPath);
+        throw;
+    }
+    writeFile(setupPath, setupText(def));
     return dbPath;
 }
 
@@ -288,10 +366,15 @@ int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath
         row.FieldByName("tableq").AsString() != def.table)
         throw TSLError(QStringLiteral("The package does not describe the pair ") + def.table);
     {
-        // The table must be there before anything is written into the main database.
-        TSLDataSet probe(&package);
-        probe.setSQL(QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" LIMIT 1"));
-        probe.Open();
+        // The table must be there, and hold every record the package was written with,
+        // before anything is written into the main database.
+        TSLDataSet records(&package);
+        records.setSQL(QStringLiteral("SELECT count(*) FROM ") + quoted);
+        records.Open();
+        const qint64 found = records.Field(0).AsIntegerOr(0);
+        const std::optional<qint64> recorded = recordedCount(package);
+        if (recorded && *recorded != found)
+            throw PackageIncomplete(dbPath, *recorded, found);
     }
 
     // The records go into a work table that becomes the pair's table in the commit

@@ -3,6 +3,8 @@
 #include "PairDefinition.h"
 #include "RecordCopy.h"
 
+#include "storage/SLError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,8 +33,24 @@ QString databasePath(const QString& setupPath, const QString& table);
 // The INI text, 8-bit, every line ended by CR LF.
 QByteArray setupText(const PairDefinition& def);
 
-// Writes the INI file and the package database (records in batches of kExportBatch).
-// Returns the package database path. Throws TSLError on file or database errors.
+// A package database that holds other records than it was written with: cut short by
+// a copy that stopped or damaged on its medium. Attaching refuses it.
+class PackageIncomplete : public TSLError {
+public:
+    PackageIncomplete(const QString& path, qint64 recorded, qint64 found)
+        : TSLError(QStringLiteral("Incomplete package %1: %2 of %3 records").arg(path).arg(found).arg(recorded)),
+          path(path), recorded(recorded), found(found)
+    {
+    }
+    QString path;
+    qint64 recorded;
+    qint64 found;
+};
+
+// Writes the package database (records in batches of kExportBatch, their number in the
+// database's header) beside its final name and moves it there once complete, then the
+// INI file. Returns the package database path. Throws TSLError on file or database
+// errors; the previous package is then as it was.
 QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& setupPath,
                    const RecordCopy::Progress& progress = {});
 
@@ -55,8 +73,9 @@ PairCheck validateAttach(TSLDatabase& db, const PairDefinition& def);
 // Creates the pair table, copies the package's records (commits per kAttachBatch) and
 // inserts the package's lnglist row under max(Id) + 1, its names, prefixes, languages,
 // flags and grammar replaced by those of the setup file (what was shown and checked). The package is checked before
-// anything is written; when the copy fails, the new table is removed again and the
-// error propagates. Returns the new pair's Id.
+// anything is written (PackageIncomplete when it does not hold the records it recorded;
+// a package written before records were recorded is taken as it is); when the copy
+// fails, the new table is removed again and the error propagates. Returns the new pair's Id.
 int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath,
                const RecordCopy::Progress& progress = {});
 

@@ -56,6 +56,15 @@ protected:
         store.setPair(pair.table, pair.audioPrefix1, pair.audioPrefix2);
     }
 
+    // Records 1..n without clips, in one go.
+    void addRecords(int n)
+    {
+        db.ExecSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<?) "
+                                  "INSERT INTO trk (Id, L1, L2, Lesson, Typeq) SELECT i, 'w'||i, 'two', 1, 1 FROM n"),
+                   {n});
+        db.Commit();
+    }
+
     void addRecord(int id, const QString& l1, int lesson = 1, int typeq = 1, int goodWA = 0)
     {
         db.ExecSQL(QStringLiteral("INSERT INTO trk (Id, L1, L2, Lesson, Typeq, GoodAnsWA) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -483,6 +492,48 @@ TEST_F(TrackBuilderFixture, CancelledBuildLeavesNoFileAndProgressReachesTheCount
     EXPECT_EQ(last, total);
 }
 
+// A long selection without clips used to run without a single call back, so the
+// window stayed frozen for the whole count and build.
+TEST_F(TrackBuilderFixture, LongSelectionReportsEveryFewRecordsEvenWithoutClips)
+{
+    addRecords(3000);
+    putClip(AudioSlot::L1, 2000, clipSamples(5, 100));
+    TrackBuilder b(db, pair, install.root());
+    std::vector<std::pair<qint64, qint64>> steps;
+    b.setCountProgress([&steps](qint64 done, qint64 total) {
+        steps.emplace_back(done, total);
+        return true;
+    });
+    const TrackCount counted = b.count(taking(kAll));
+    EXPECT_EQ(counted.records.size(), 3000u);
+    ASSERT_GE(steps.size(), 2u * 3000 / 64);
+    for (size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_GE(steps[i].first, steps[i - 1].first);
+        EXPECT_LE(steps[i].first - steps[i - 1].first, 64);
+        EXPECT_EQ(steps[i].second, 6000);
+    }
+    EXPECT_EQ(steps.back().first, 6000);
+
+    // The frames' progress hears of the records that bring none.
+    int calls = 0;
+    steps.clear();
+    const TrackResult built = b.build(taking(kAll), out(), [&calls](qint64, qint64) { return ++calls, true; });
+    EXPECT_TRUE(built.built);
+    EXPECT_GE(calls, 3000 / 64);
+    EXPECT_FALSE(steps.empty()) << "the count inside the build reports too";
+
+    // Stopped by the count's progress: no count, and a build writes nothing.
+    b.setCountProgress([](qint64 done, qint64) { return done < 1000; });
+    const TrackCount stopped = b.count(taking(kAll));
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_TRUE(stopped.records.empty());
+    ASSERT_TRUE(QFile::remove(out()));
+    const TrackResult cancelled = b.build(taking(kAll), out());
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(cancelled.built);
+    EXPECT_FALSE(QFile::exists(out()));
+}
+
 TEST_F(TrackBuilderFixture, CdDvdSourceReadsFromTheDriveUnlessTheInstallationIsOnIt)
 {
     const QString mount = install.root() + QStringLiteral("/media/");
@@ -784,6 +835,28 @@ TEST(TrackBuilderPlacement, OpensCentredOnTheMainWindowAndWithinTheScreen)
     ASSERT_NE(choices, nullptr);
     EXPECT_GE(choices->widget()->width(), choices->widget()->minimumSizeHint().width());
     EXPECT_GE(choices->widget()->height(), choices->widget()->minimumSizeHint().height());
+}
+
+// "Test" and "Save" on a long selection held the window without a repaint until done.
+TEST_F(TrackBuilderDialog, TestAndSaveKeepTheWindowPaintingThroughALongSelection)
+{
+    addRecords(3000);
+    dialog->show();
+    click("BTN_ALLLESSONS");
+    chosen = out();
+    for (void (TXBackup::*command)() : {&TXBackup::SpeedButton3Click, &TXBackup::SpeedButton2Click}) {
+        bool running = true;
+        bool passedWhileRunning = false;
+        QTimer::singleShot(0, dialog.get(), [&] { passedWhileRunning = running; });
+        (dialog.get()->*command)();
+        running = false;
+        EXPECT_TRUE(passedWhileRunning) << "no event-loop pass during the command";
+        EXPECT_EQ(child<QTableView>("GridViewXP5")->model()->rowCount(), 3000);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dialog->lastResult().built);
+    EXPECT_EQ(dialog->findChild<QProgressDialog*>(QStringLiteral("TrackProgress")), nullptr)
+        << "the progress window is gone after the command";
 }
 
 TEST_F(TrackBuilderDialog, FailedBuildIsShownAsAnError)

@@ -3,6 +3,7 @@
 #include "pairs/PairDefinition.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
+#include "support/ExamplePair.h"
 #include "support/TempInstall.h"
 
 #include <QString>
@@ -18,26 +19,7 @@ protected:
         db.Open();
     }
 
-    static PairDefinition english(const QString& table = QStringLiteral("eng"))
-    {
-        PairDefinition d;
-        d.table = table;
-        d.derivePrefixes();
-        d.name = QStringLiteral("Čeština – angličtina ") + table;
-        d.l1Name = QStringLiteral("Čeština");
-        d.l2Name = QStringLiteral("Angličtina");
-        d.l1Short = QStringLiteral("CS");
-        d.l2Short = QStringLiteral("EN");
-        d.l1Menu = QStringLiteral("Česky");
-        d.l2Menu = QStringLiteral("Anglicky");
-        d.l1Unicode = false;
-        d.l2Unicode = true;
-        d.l2Direction = 1;
-        d.l1Keyboard = 1029;
-        d.l2Keyboard = 1033;
-        d.grammar = 1;
-        return d;
-    }
+    static PairDefinition english(const QString& table = QStringLiteral("eng")) { return examplePair(table); }
 
     qint64 scalar(const QString& sql, const SLParams& params = {})
     {

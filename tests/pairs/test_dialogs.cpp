@@ -7,6 +7,7 @@
 #include "pairs/NewPair.h"
 #include "pairs/PairCatalogue.h"
 #include "pairs/PairFields.h"
+#include "pairs/SetupPackage.h"
 #include "platform/KeyboardLayouts.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -375,6 +377,42 @@ TEST_F(PairDialogTest, AttachDialogOffersExactlyThePackageItShows)
     EXPECT_EQ(grammar->currentText(), PairCatalogue::grammarName(target, english().grammar));
     // Reading a package switches no keyboard layout.
     EXPECT_TRUE(keyboards.requests.isEmpty());
+}
+
+TEST_F(PairDialogTest, AttachDialogRefusesAPackageCutShortWithItsOwnMessage)
+{
+    NewPair::create(db, english(), false);
+    for (int i = 1; i <= 20; ++i)
+        db.ExecSQL(QStringLiteral("INSERT INTO eng (Id, L1, L2) VALUES (?, 'w', 'x')"), {i});
+    db.Commit();
+    const QString packagePath =
+        SetupPackage::exportPair(db, *PairCatalogue::readPair(db, "eng"), out.path() + QStringLiteral("/ENG.INI"));
+    {
+        TSLDatabase package;
+        package.DBName = packagePath;
+        package.Open();
+        package.ExecSQL(QStringLiteral("DELETE FROM eng WHERE Id>7"));
+        package.Commit();
+    }
+    TempInstall other;
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    TConnectDB d(target, &keyboards, dialogs());
+    QSignalSpy attached(&d, &TPairDialog::pairListChanged);
+    d.prepare();
+    d.show();
+    openPath = out.path() + QStringLiteral("/ENG.INI");
+    QTest::mouseClick(child<QPushButton>(d, "BtnBrowse"), Qt::LeftButton);
+    ASSERT_TRUE(child<QPushButton>(d, "BtnAttach")->isEnabled());
+    messages.clear();
+    QTest::mouseClick(child<QPushButton>(d, "BtnAttach"), Qt::LeftButton);
+    EXPECT_EQ(
+        messages,
+        QStringList{QStringLiteral("Balíček je neúplný nebo poškozený a nelze jej připojit: \"%1\"").arg(packagePath)});
+    EXPECT_EQ(attached.count(), 0);
+    EXPECT_FALSE(PairCatalogue::readPair(target, "eng"));
+    EXPECT_FALSE(child<QProgressBar>(d, "ProgressBar1")->isVisible());
 }
 
 TEST_F(PairDialogTest, LanguageSupportCheckEndsOnTheL1Layout)

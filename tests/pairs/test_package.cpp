@@ -429,3 +429,115 @@ TEST_F(PackageTest, PackageIsWrittenInsideTheChosenFolderAndAttachesWhateverTheS
 }
 
 } // namespace
+
+namespace {
+
+class PackageReplacementTest : public PackageTest {
+protected:
+    QString setupPath() const { return out.path() + QStringLiteral("/ENG.INI"); }
+    QString packagePath() const { return out.path() + QStringLiteral("/Tesmoli/Data/eng/eng.db"); }
+
+    qint64 packageRecords()
+    {
+        TSLDatabase package;
+        package.DBName = packagePath();
+        package.Open();
+        TSLDataSet ds(&package);
+        ds.setSQL(QStringLiteral("PRAGMA integrity_check"));
+        ds.Open();
+        EXPECT_EQ(ds.Field(0).AsString(), QStringLiteral("ok"));
+        ds.setSQL(QStringLiteral("SELECT count(*) FROM eng"));
+        ds.Open();
+        return ds.Field(0).AsIntegerOr(-1);
+    }
+    void changePackage(const QString& sql)
+    {
+        TSLDatabase package;
+        package.DBName = packagePath();
+        package.Open();
+        package.ExecSQL(sql);
+        package.Commit();
+    }
+    // Attaches the package into a fresh installation; the records there, -1 when refused.
+    qint64 attachElsewhere(QString* refusal = nullptr)
+    {
+        TempInstall other;
+        TSLDatabase target;
+        target.DBName = other.dbPath();
+        target.Open();
+        try {
+            SetupPackage::attachPair(target, SetupPackage::readSetup(setupPath()), setupPath());
+        } catch (const SetupPackage::PackageIncomplete& e) {
+            if (refusal)
+                *refusal = e.path;
+            EXPECT_FALSE(tableExistsIn(target, "eng")) << "nothing written on a refusal";
+            return -1;
+        }
+        TSLDataSet ds(&target);
+        ds.setSQL(QStringLiteral("SELECT count(*) FROM eng"));
+        ds.Open();
+        return ds.Field(0).AsIntegerOr(-1);
+    }
+    static bool tableExistsIn(TSLDatabase& target, const char* name)
+    {
+        TSLDataSet ds(&target);
+        ds.setSQL(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name=?"), {QString::fromLatin1(name)});
+        ds.Open();
+        return ds.Field(0).AsIntegerOr(0) > 0;
+    }
+};
+
+// An export that stops half-way (killed, a full disk) used to leave a package of the
+// records written so far under the package's name.
+TEST_F(PackageReplacementTest, ExportThatStopsLeavesThePreviousPackageAsItWas)
+{
+    makePair(4500);
+    exportTo(out.path());
+    const QByteArray setupBefore = [this] {
+        QFile f(setupPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    db.ExecSQL(QStringLiteral("UPDATE lnglist SET texts=? WHERE tableq='eng'"), {"renamed"});
+    db.Commit();
+
+    const PairDefinition def = *PairCatalogue::readPair(db, QStringLiteral("eng"));
+    EXPECT_THROW(SetupPackage::exportPair(db, def, setupPath(),
+                                          [](int done, int) {
+                                              if (done == 3000)
+                                                  throw TSLError(QStringLiteral("stopped"));
+                                          }),
+                 TSLError);
+    EXPECT_EQ(packageRecords(), 4500);
+    QFile setup(setupPath());
+    ASSERT_TRUE(setup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(setup.readAll(), setupBefore);
+    EXPECT_EQ(QDir(QFileInfo(packagePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("eng.db")})
+        << "nothing of the stopped export stays";
+    EXPECT_EQ(attachElsewhere(), 4500);
+
+    // The next export that completes replaces it.
+    db.ExecSQL(QStringLiteral("DELETE FROM eng WHERE Id>4000"));
+    db.Commit();
+    exportTo(out.path());
+    EXPECT_EQ(packageRecords(), 4000);
+    EXPECT_EQ(attachElsewhere(), 4000);
+}
+
+// A package cut short after it was written (a copy that stopped, a damaged medium)
+// used to attach its remaining records without a word.
+TEST_F(PackageReplacementTest, AttachRefusesAPackageHoldingOtherRecordsThanItWasWrittenWith)
+{
+    makePair(2500);
+    exportTo(out.path());
+    changePackage(QStringLiteral("DELETE FROM eng WHERE Id>1200"));
+    QString refused;
+    EXPECT_EQ(attachElsewhere(&refused), -1);
+    EXPECT_EQ(refused, packagePath());
+
+    // One written before packages recorded their records attaches as it is.
+    changePackage(QStringLiteral("PRAGMA application_id=0; PRAGMA user_version=0"));
+    EXPECT_EQ(attachElsewhere(), 1200);
+}
+
+} // namespace
