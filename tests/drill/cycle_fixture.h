@@ -1,7 +1,7 @@
 #pragma once
 
 // A throw-away installation with one small pair "tst" (both sides encoded) and the
-// drill objects over it, as the main window owns them.
+// drill objects over it, as the main window owns them, on a clock of the test's own.
 
 #include "core/ActivePair.h"
 #include "core/RunState.h"
@@ -35,6 +35,7 @@ protected:
         testSettings = std::make_unique<TestSettings>(*settings);
         cycle = std::make_unique<TestCycle>(db, *testSettings, pair, run);
         cycle->setLabelLookup([](const QString& name) { return QStringLiteral("<%1>").arg(name); });
+        cycle->setClock([this] { return now; });
     }
 
     // Records 1..count, lesson 1, topic words, "q<id>" asked and "a<id>" expected.
@@ -56,6 +57,15 @@ protected:
     {
         TSLDataSet ds(&db);
         ds.setSQL(QStringLiteral("SELECT %1 FROM tst WHERE Id=?").arg(column), {id});
+        ds.Open();
+        return ds.Eof() ? -1 : ds.Field(0).AsIntegerOr(-1);
+    }
+
+    // The first column of the first row, -1 without one.
+    qint64 scalar(const QString& sql)
+    {
+        TSLDataSet ds(&db);
+        ds.setSQL(sql);
         ds.Open();
         return ds.Eof() ? -1 : ds.Field(0).AsIntegerOr(-1);
     }
@@ -93,6 +103,7 @@ protected:
     RunState run;
     std::unique_ptr<TestSettings> testSettings;
     std::unique_ptr<TestCycle> cycle;
+    QDateTime now{QDate(2024, 4, 1), QTime(9, 0)};
 
 private:
     int nextId_ = 1;
