@@ -2,6 +2,7 @@
 #include "Lang.h"
 
 #include "audio/AudioCommands.h"
+#include "core/DrillPrefs.h"
 #include "drill/Chart.h"
 #include "drill/GrammarPanel.h"
 #include "drill/Statistics.h"

@@ -11,6 +11,7 @@ class AudioDevice;
 class AudioPanel;
 class AudioSourcePanel;
 class CounterReset;
+class DrillPrefs;
 class GrammarPanelLogic;
 class LessonChart;
 class OverviewGrid;
@@ -109,6 +110,7 @@ private:
     OverviewPage* overviewPage_ = nullptr;
     RecordsPanel* recordsPanel_ = nullptr;
 
+    std::unique_ptr<DrillPrefs> drillPrefs_;
     TestSettings* testSettings_ = nullptr;
     TestCycle* cycle_ = nullptr;
     TDrillPage* drillPage_ = nullptr;

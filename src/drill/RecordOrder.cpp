@@ -14,6 +14,17 @@ DrillRecord drillRecordOf(const TSLDataSet& ds)
     return r;
 }
 
+bool firstDrillRecord(TSLDatabase& db, const SqlClause& query, DrillRecord& record)
+{
+    TSLDataSet ds(&db, QStringLiteral("SLQueryDrill"));
+    ds.setSQL(query.text, query.params);
+    ds.Open();
+    if (ds.Eof())
+        return false;
+    record = drillRecordOf(ds);
+    return true;
+}
+
 bool TableOrder::next(const DrillRequest& request, DrillRecord& record)
 {
     const SqlClause q = drillQuery(request.scope, request.user, request.direction, request.limits);

@@ -3,6 +3,7 @@
 #include "core/Selection.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <functional>
 
 class TSLDatabase;
@@ -17,17 +18,21 @@ struct DrillRecord {
     QByteArray question, answer;
 };
 
-// Reads the current row of a data set opened on the drill query's columns.
+// Reads the current row of a data set opened on drillColumns().
 DrillRecord drillRecordOf(const TSLDataSet& row);
+// The first row of a query on drillColumns(); false when it has none.
+bool firstDrillRecord(TSLDatabase& db, const SqlClause& query, DrillRecord& record);
 
 // What an order needs to choose the next record: the records the drill may ask
-// (the scope and both thresholds of the active user and direction).
+// (the scope and both thresholds of the active user and direction) and the moment.
 struct DrillRequest {
     TSLDatabase& db;
     Scope scope;
     User user = User::First;
     Direction direction = Direction::LP;
     DrillLimits limits;
+    int newPerDay = 0;
+    QDateTime now;
 };
 
 // How the test cycle picks its next record. The cycle asks its order for every

@@ -200,12 +200,22 @@ void TestCycle::doNext()
 
 RecordOrder& TestCycle::order()
 {
+    switch (settings_.order()) {
+    case DrillOrder::Due:
+        return dueOrder_;
+    case DrillOrder::Shuffle:
+        return shuffleOrder_;
+    case DrillOrder::Table:
+        break;
+    }
     return tableOrder_;
 }
 
 void TestCycle::resetOrders()
 {
     tableOrder_.reset();
+    dueOrder_.reset();
+    shuffleOrder_.reset();
 }
 
 bool TestCycle::selectRecord(DrillRecord& record)
@@ -220,6 +230,8 @@ bool TestCycle::selectRecord(DrillRecord& record)
     request.user = settings_.user();
     request.direction = settings_.direction();
     request.limits = settings_.drillLimits();
+    request.newPerDay = settings_.newPerDay();
+    request.now = reviewClock_();
     return order().next(request, record);
 }
 

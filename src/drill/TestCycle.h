@@ -1,7 +1,9 @@
 #pragma once
 
+#include "DueOrder.h"
 #include "RecordOrder.h"
 #include "Scheduler.h"
+#include "ShuffleOrder.h"
 #include "core/ActivePair.h"
 #include "core/Selection.h"
 
@@ -155,6 +157,8 @@ private:
     Scheduler scheduler_;
     ReviewClock reviewClock_ = systemReviewClock();
     TableOrder tableOrder_;
+    DueOrder dueOrder_;
+    ShuffleOrder shuffleOrder_;
     QDateTime askedAt_, shownAt_;
 
     State state_ = State::Idle;

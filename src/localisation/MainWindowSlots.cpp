@@ -2,6 +2,7 @@
 
 #include "GuidanceSlots.h"
 #include "PanelSlots.h"
+#include "ProgressSlots.h"
 #include "ReportPanelSlots.h"
 
 namespace {
@@ -381,5 +382,6 @@ WindowSlotList mainWindowSlotList()
     for (const auto& m : laterMessages)
         appendSlot(list, QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), 8);
     appendGuidanceSlots(list);
+    appendProgressSlots(list);
     return list;
 }

@@ -4,6 +4,7 @@
 // drill objects over it, as the main window owns them, on a clock of the test's own.
 
 #include "core/ActivePair.h"
+#include "core/DrillPrefs.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "drill/TestCycle.h"
@@ -32,7 +33,9 @@ protected:
         settings = std::make_unique<Settings>(db);
         settings->load();
         pair = loadActivePair(db, QStringLiteral("tst"));
+        prefs = std::make_unique<DrillPrefs>(db, *settings);
         testSettings = std::make_unique<TestSettings>(*settings);
+        testSettings->setDrillPrefs(prefs.get());
         cycle = std::make_unique<TestCycle>(db, *testSettings, pair, run);
         cycle->setLabelLookup([](const QString& name) { return QStringLiteral("<%1>").arg(name); });
         cycle->setClock([this] { return now; });
@@ -101,6 +104,7 @@ protected:
     std::unique_ptr<Settings> settings;
     ActivePair pair;
     RunState run;
+    std::unique_ptr<DrillPrefs> prefs;
     std::unique_ptr<TestSettings> testSettings;
     std::unique_ptr<TestCycle> cycle;
     QDateTime now{QDate(2024, 4, 1), QTime(9, 0)};
