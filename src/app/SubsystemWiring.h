@@ -16,6 +16,7 @@ class GrammarPanelLogic;
 class LessonChart;
 class OverviewGrid;
 class OverviewPage;
+class ProgressReport;
 class RecordEditor;
 class RecordsPanel;
 class Statistics;
@@ -28,12 +29,14 @@ class TGrammarSupplement;
 class TGrammarTable;
 class TLessonChartGrid;
 class TLessonChartView;
+class TProgressPage;
 class TStatisticsCounts;
 class TStatisticsPage;
 class TSelectionPanel;
 class TestCycle;
 class TestSettings;
 struct RecordsDialogs;
+class QTabWidget;
 class QWidget;
 
 // How the window asks and tells the learner. Empty functions mean message boxes;
@@ -68,6 +71,8 @@ private:
     void buildRecords();
     void buildAudio();
     void buildDrill();
+    // The statistics panel's "Progress" page (ProgressWiring.cpp).
+    void buildProgress();
     // Each in a file of its own (PairsWiring.cpp, PreviewWiring.cpp, TrackWiring.cpp,
     // MaintenanceWiring.cpp, AboutWiring.cpp); their state lives in objects parented
     // to this wiring.
@@ -103,6 +108,9 @@ private:
     TLessonChartGrid* chartGrid_ = nullptr;
     TGrammarTable* grammarTable_ = nullptr;
     TGrammarSupplement* supplement_ = nullptr;
+    QTabWidget* statisticsTabs_ = nullptr;
+    std::unique_ptr<ProgressReport> progressReport_;
+    TProgressPage* progressPage_ = nullptr;
 
     OverviewGrid* grid_ = nullptr;
     RecordEditor* editor_ = nullptr;

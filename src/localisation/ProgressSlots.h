@@ -2,5 +2,6 @@
 
 #include "localisation/TextSlots.h"
 
-// Texts of the choice of the order in which a test asks its records.
+// Texts of the order of the test's records and of the "Progress" page of the
+// statistics panel: its tabs, choices, chart titles and series names.
 void appendProgressSlots(WindowSlotList& list);
