@@ -3,6 +3,7 @@
 #include "SubsystemWiring.h"
 
 #include "audio/AudioCommands.h"
+#include "core/DrillPrefs.h"
 #include "drill/ChartPanel.h"
 #include "drill/DrillPage.h"
 #include "drill/DrillPageActions.h"
@@ -49,6 +50,8 @@ void SubsystemWiring::buildDrill()
 
     testSettings_ = new TestSettings(w_.settings(), this);
     testSettings_->setLabelLookup(labels);
+    drillPrefs_ = std::make_unique<DrillPrefs>(db, w_.settings());
+    testSettings_->setDrillPrefs(drillPrefs_.get());
     cycle_ = new TestCycle(db, *testSettings_, w_.activePair(), w_.runState(), this);
     cycle_->setLabelLookup(labels);
 
@@ -268,6 +271,7 @@ void SubsystemWiring::buildDrill()
 void SubsystemWiring::drillSettingsLoaded()
 {
     // Called under the loading flag: the controls follow the stored values and write nothing.
+    guarded([this] { drillPrefs_->load(); });
     testSettings_->announceAll();
     colours_->loadFromSettings();
     const Settings& s = w_.settings();

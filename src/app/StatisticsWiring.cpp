@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QLabel>
+#include <QTabWidget>
 
 namespace {
 // The "Téma" menu entries by topic choice 0 (all) .. 5 (other).
@@ -25,7 +26,12 @@ void SubsystemWiring::buildStatistics()
     grammar_ = new GrammarPanelLogic(w_.database(), this);
 
     statisticsPage_ = new TStatisticsPage(*statistics_);
-    place(w_.panelArea(QStringLiteral("XStat")), statisticsPage_, 1);
+    // The statistics come first; the progress page follows (buildProgress).
+    statisticsTabs_ = new QTabWidget;
+    statisticsTabs_->setObjectName(QStringLiteral("StatisticsPages"));
+    statisticsTabs_->setDocumentMode(true);
+    statisticsTabs_->addTab(statisticsPage_, QString());
+    place(w_.panelArea(QStringLiteral("XStat")), statisticsTabs_, 1);
     // The user statistics live in their side panel; the notebook keeps no empty copy of the page.
     w_.removeSettingsPage(3);
     statisticsCounts_ = new TStatisticsCounts(*statistics_);

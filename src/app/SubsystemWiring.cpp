@@ -3,8 +3,10 @@
 
 #include "audio/AudioCommands.h"
 #include "audio/SpeechEngine.h"
+#include "core/DrillPrefs.h"
 #include "drill/Chart.h"
 #include "drill/GrammarPanel.h"
+#include "drill/ProgressPage.h"
 #include "drill/Statistics.h"
 #include "drill/StatisticsPanels.h"
 #include "drill/TestCycle.h"
@@ -26,6 +28,7 @@ SubsystemWiring::SubsystemWiring(TForm1& window, WindowDialogs dialogs, AudioDev
     buildAudio();
     buildSpeech();
     buildDrill();
+    buildProgress();
     buildPairs();
     buildPreview();
     buildTrackBuilder();
@@ -105,6 +108,9 @@ void SubsystemWiring::pairChanged()
     supplement_->setVisible(p.grammar == kGrammarSupplement);
     statisticsPage_->setDirectionNames(p.l1Short + QStringLiteral("-") + p.l2Short,
                                        p.l2Short + QStringLiteral("-") + p.l1Short);
+    progressPage_->setDirectionNames(p.l1Short + QStringLiteral("-") + p.l2Short,
+                                     p.l2Short + QStringLiteral("-") + p.l1Short);
+    progressPage_->followActive();
     grid_->applyPairLayout();
     editor_->setLessonCount(w_.lessonCount());
     audio_->loadFromSettings();
@@ -117,6 +123,8 @@ void SubsystemWiring::settingsLoaded()
     const Settings& s = w_.settings();
     statisticsPage_->setUserName(0, s.name1());
     statisticsPage_->setUserName(1, s.name2());
+    progressPage_->setUserName(0, s.name1());
+    progressPage_->setUserName(1, s.name2());
     grammar_->null_captions();
     applyPanelColours();
     audio_->loadFromSettings();
@@ -129,6 +137,9 @@ void SubsystemWiring::languageApplied()
     const Settings& s = w_.settings();
     statisticsPage_->setUserName(0, s.name1());
     statisticsPage_->setUserName(1, s.name2());
+    progressPage_->setUserName(0, s.name1());
+    progressPage_->setUserName(1, s.name2());
+    progressPage_->refresh(); // chart titles
     // The grid's headings come from message labels; a shown grid takes the new ones now.
     guarded([this] { grid_->refreshsheet(1); });
 }

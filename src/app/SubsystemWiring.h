@@ -11,10 +11,12 @@ class AudioDevice;
 class AudioPanel;
 class AudioSourcePanel;
 class CounterReset;
+class DrillPrefs;
 class GrammarPanelLogic;
 class LessonChart;
 class OverviewGrid;
 class OverviewPage;
+class ProgressReport;
 class RecordEditor;
 class RecordsPanel;
 class SpeechEngine;
@@ -28,12 +30,14 @@ class TGrammarSupplement;
 class TGrammarTable;
 class TLessonChartGrid;
 class TLessonChartView;
+class TProgressPage;
 class TStatisticsCounts;
 class TStatisticsPage;
 class TSelectionPanel;
 class TestCycle;
 class TestSettings;
 struct RecordsDialogs;
+class QTabWidget;
 class QWidget;
 
 // How the window asks and tells the learner. Empty functions mean message boxes;
@@ -71,6 +75,8 @@ private:
     void buildAudio();
     void buildSpeech(); // SpeechWiring.cpp
     void buildDrill();
+    // The statistics panel's "Progress" page (ProgressWiring.cpp).
+    void buildProgress();
     // Each in a file of its own (PairsWiring.cpp, PreviewWiring.cpp, TrackWiring.cpp,
     // MaintenanceWiring.cpp, AboutWiring.cpp, ImportWiring.cpp, BackupWiring.cpp); their state lives in
     // objects parented to this wiring.
@@ -109,6 +115,9 @@ private:
     TLessonChartGrid* chartGrid_ = nullptr;
     TGrammarTable* grammarTable_ = nullptr;
     TGrammarSupplement* supplement_ = nullptr;
+    QTabWidget* statisticsTabs_ = nullptr;
+    std::unique_ptr<ProgressReport> progressReport_;
+    TProgressPage* progressPage_ = nullptr;
 
     OverviewGrid* grid_ = nullptr;
     RecordEditor* editor_ = nullptr;
@@ -116,6 +125,7 @@ private:
     OverviewPage* overviewPage_ = nullptr;
     RecordsPanel* recordsPanel_ = nullptr;
 
+    std::unique_ptr<DrillPrefs> drillPrefs_;
     TestSettings* testSettings_ = nullptr;
     TestCycle* cycle_ = nullptr;
     TDrillPage* drillPage_ = nullptr;

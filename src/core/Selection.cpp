@@ -126,15 +126,34 @@ bool isRightCounter(const QString& name)
     return false;
 }
 
-SqlClause drillQuery(const Scope& scope, User user, Direction direction, const DrillLimits& limits)
+QString drillColumns(Direction direction)
+{
+    return QStringLiteral("wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, %1, %2, ID")
+        .arg(questionColumn(direction), answerColumn(direction));
+}
+
+SqlClause drillConditions(const Scope& scope, User user, Direction direction, const DrillLimits& limits)
 {
     SqlClause c;
-    c.text = QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, %1, %2, ID FROM %3 WHERE ")
-                 .arg(questionColumn(direction), answerColumn(direction), SLIdentifier::quoted(scope.table));
     appendScopeConditions(scope, c);
     c.text += rightCounter(user, direction) + QStringLiteral("<? AND ") + wrongCounter(user, direction) +
-              QStringLiteral("<? LIMIT ?");
-    c.params << limits.maxRight << limits.maxWrong << limits.cycle;
+              QStringLiteral("<?");
+    c.params << limits.maxRight << limits.maxWrong;
+    return c;
+}
+
+SqlClause drillSelect(const Scope& scope, User user, Direction direction, const DrillLimits& limits)
+{
+    SqlClause c{
+        QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(drillColumns(direction), SLIdentifier::quoted(scope.table)), {}};
+    c += drillConditions(scope, user, direction, limits);
+    return c;
+}
+
+SqlClause drillQuery(const Scope& scope, User user, Direction direction, const DrillLimits& limits)
+{
+    SqlClause c = drillSelect(scope, user, direction, limits);
+    c += {QStringLiteral(" LIMIT ?"), {limits.cycle}};
     return c;
 }
 

@@ -97,3 +97,9 @@ struct DrillLimits {
 // The full drill query: the record columns the drill shows, then the question
 // column, the answer column and ID, over the records still to be asked, in table order.
 SqlClause drillQuery(const Scope& scope, User user, Direction direction, const DrillLimits& limits);
+// For queries that ask the same records in another order: the drill query
+// without its LIMIT, and its two parts, the column list and the conditions
+// (scope, then both counters below their thresholds).
+SqlClause drillSelect(const Scope& scope, User user, Direction direction, const DrillLimits& limits);
+QString drillColumns(Direction direction);
+SqlClause drillConditions(const Scope& scope, User user, Direction direction, const DrillLimits& limits);

@@ -8,11 +8,13 @@
 #include "storage/Identifier.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
+#include "storage/SLTransaction.h"
 
 #include <algorithm>
 
 TestCycle::TestCycle(TSLDatabase& db, TestSettings& settings, const ActivePair& pair, RunState& run, QObject* parent)
-    : QObject(parent), db_(db), settings_(settings), pair_(pair), run_(run)
+    : QObject(parent), db_(db), settings_(settings), pair_(pair), run_(run), scheduler_(db),
+      tableOrder_([this] { setCurrentRecordId(0); })
 {
     VrTimerMain.setObjectName(QStringLiteral("VrTimerMain"));
     VrTimerProgress.setObjectName(QStringLiteral("VrTimerProgress"));
@@ -45,6 +47,12 @@ int TestCycle::elapsedSeconds(User user) const
     if (clockRunning(user) && clock_[u].isValid())
         ms += clock_[u].elapsed();
     return int(ms / 1000);
+}
+
+void TestCycle::setClock(ReviewClock clock)
+{
+    reviewClock_ = clock;
+    scheduler_.setClock(std::move(clock));
 }
 
 QString TestCycle::label(const QString& name) const
@@ -127,13 +135,12 @@ void TestCycle::doStop()
     emit grammarCleared();
     settings_.setLocked(false);
     setCurrentRecordId(0);
-    cyclePosition_ = 0;
+    resetOrders();
     markerEnabled_ = false;
     questionText_.clear();
     answerText_.clear();
     mark_ = AnswerMark::Plain;
     clearWrittenVerdict();
-    skipFlag_ = false;
     state_ = State::Idle;
     meterMaximum_ = 100;
     meterRight_ = meterWrong_ = 0;
@@ -161,7 +168,7 @@ void TestCycle::doNext()
     emit grammarCleared();
     emit answerLineReset();
 
-    Record r;
+    DrillRecord r;
     if (!selectRecord(r)) {
         endOfTest();
         emit changed();
@@ -182,7 +189,8 @@ void TestCycle::doNext()
     meterRight_ = right_;
     meterWrong_ = wrong_;
     setStatus(5, QString::number(asked_));
-    skipFlag_ = false;
+    tableOrder_.clearSkipFlag();
+    askedAt_ = reviewClock_();
     state_ = State::QuestionShown;
     if (settings_.limits())
         startProgress(settings_.answerTime(), 1);
@@ -194,7 +202,27 @@ void TestCycle::doNext()
         emit playQuestionClips(r.id);
 }
 
-bool TestCycle::selectRecord(Record& record)
+RecordOrder& TestCycle::order()
+{
+    switch (settings_.order()) {
+    case DrillOrder::Due:
+        return dueOrder_;
+    case DrillOrder::Shuffle:
+        return shuffleOrder_;
+    case DrillOrder::Table:
+        break;
+    }
+    return tableOrder_;
+}
+
+void TestCycle::resetOrders()
+{
+    tableOrder_.reset();
+    dueOrder_.reset();
+    shuffleOrder_.reset();
+}
+
+bool TestCycle::selectRecord(DrillRecord& record)
 {
     // Without a pair (the database could not be loaded) there is nothing to ask.
     if (pair_.table.isEmpty())
@@ -202,46 +230,20 @@ bool TestCycle::selectRecord(Record& record)
     Scope scope = settings_.scope(pair_.table);
     if (scope.selectedLessons && scope.lesson == 0)
         scope.lesson = 1;
-    const DrillLimits limits = settings_.drillLimits();
-    const SqlClause q = drillQuery(scope, settings_.user(), settings_.direction(), limits);
-    // One wrap at most: after running past the end, position 1 either finds a row or
-    // the selection is empty.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        TSLDataSet ds(&db_, QStringLiteral("SLQueryDrill"));
-        ds.setSQL(q.text, q.params);
-        ds.Open();
-        int n = cyclePosition_ + 1;
-        if (n > limits.cycle)
-            n = 1;
-        for (int i = 0; i < n - 1 && !ds.Eof(); ++i) {
-            ds.Next();
-            skipFlag_ = true;
-        }
-        cyclePosition_ = n;
-        if (!ds.Eof()) {
-            record.lesson = int(ds.Field(4).AsIntegerOr(0));
-            record.typeq = int(ds.Field(5).AsIntegerOr(0));
-            record.marker = ds.Field(6).AsIntegerOr(0) == 1;
-            record.question = ds.Field(7).AsBytes();
-            record.answer = ds.Field(8).AsBytes();
-            record.id = int(ds.Field(9).AsIntegerOr(0));
-            return true;
-        }
-        if (!skipFlag_)
-            return false;
-        cyclePosition_ = 0;
-        setCurrentRecordId(0);
-        skipFlag_ = false;
-    }
-    return false;
+    DrillRequest request{db_, scope};
+    request.user = settings_.user();
+    request.direction = settings_.direction();
+    request.limits = settings_.drillLimits();
+    request.newPerDay = settings_.newPerDay();
+    request.now = reviewClock_();
+    return order().next(request, record);
 }
 
 void TestCycle::endOfTest()
 {
     stopProgress();
-    cyclePosition_ = 0;
     setCurrentRecordId(0);
-    doStop();
+    doStop(); // the order starts from the top again
     questionText_ = label(QStringLiteral("x_EndOfTest"));
     markerEnabled_ = false;
     emit testEnded();
@@ -273,6 +275,7 @@ void TestCycle::doShow()
         answerText_ = unicode ? StrToUnicode(stored) : CodePage::toUnicode(stored);
     }
     stopProgress();
+    shownAt_ = reviewClock_();
     state_ = State::AnswerShown;
     if (id != 0)
         answerAudio_ = true;
@@ -309,18 +312,31 @@ bool TestCycle::canJudge() const
     return state_ == State::AnswerShown && !db_.ReadOnly();
 }
 
+Grade TestCycle::gradeOf(bool right) const
+{
+    if (!right)
+        return Grade::Again;
+    const qint64 limitMs = qint64(settings_.answerTime()) * 1000;
+    if (settings_.limits() && askedAt_.msecsTo(shownAt_) * 2 < limitMs)
+        return Grade::Easy;
+    return Grade::Good;
+}
+
 void TestCycle::judge(bool right)
 {
     emit drillPageRequested();
     const int id = run_.currentRecordId();
     if (id != 0 && db_.ReadOnly())
         return;
-    // The verdict is stored first: when the write fails, the error ends the
-    // command here and neither this test's counts nor the answer change.
+    // The verdict is stored first, the counter with the schedule and the history
+    // in one transaction: when a write fails, the error ends the command here,
+    // nothing of the verdict is kept and neither this test's counts nor the answer change.
     if (id != 0) {
-        const QString counter = right ? rightCounter(settings_.user(), settings_.direction())
-                                      : wrongCounter(settings_.user(), settings_.direction());
+        const User user = settings_.user();
+        const Direction direction = settings_.direction();
+        const QString counter = right ? rightCounter(user, direction) : wrongCounter(user, direction);
         const QString table = SLIdentifier::quoted(pair_.table);
+        SLTransaction transaction(db_);
         TSLDataSet ds(&db_, QStringLiteral("SLQueryCounter"));
         ds.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?").arg(counter, table), {id});
         ds.Open();
@@ -328,7 +344,10 @@ void TestCycle::judge(bool right)
             const qint64 value = ds.Field(0).AsIntegerOr(0) + 1;
             ds.Close();
             db_.ExecSQL(QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?").arg(table, counter), {value, id});
-            db_.Commit();
+            scheduler_.review({pair_.table, id, user, direction}, gradeOf(right),
+                              {settings_.written(), askedAt_.msecsTo(shownAt_)});
+            transaction.commit();
+            order().judged(id);
         }
     }
     mark_ = right ? AnswerMark::Right : AnswerMark::Wrong;
@@ -415,6 +434,8 @@ void TestCycle::overruleVerdict()
             ds.Close();
             db_.ExecSQL(QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?").arg(table, wrong), {wrongValue, id});
             db_.ExecSQL(QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?").arg(table, right), {rightValue, id});
+            // A typo overruled is a hard recall: the schedule and the history follow.
+            scheduler_.amendLast({pair_.table, id, settings_.user(), settings_.direction()}, Grade::Hard);
             db_.Commit();
         }
     } catch (...) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "DueOrder.h"
+#include "RecordOrder.h"
+#include "Scheduler.h"
+#include "ShuffleOrder.h"
 #include "core/ActivePair.h"
 #include "core/Selection.h"
 
@@ -42,6 +46,10 @@ public:
 
     void setIntervals(const Intervals& intervals) { intervals_ = intervals; }
     TestSettings& testSettings() { return settings_; }
+    // The review schedule and answer history every stored verdict goes to.
+    Scheduler& scheduler() { return scheduler_; }
+    // "Now" of the review schedule and of the answer times.
+    void setClock(ReviewClock clock);
     // Message texts (x_EndOfTest, x_Words, ...) in the program language.
     void setLabelLookup(LabelLookup lookup) { labels_ = std::move(lookup); }
 
@@ -49,8 +57,8 @@ public:
     bool running() const { return running_; }
     // "A" while a question waits for its answer (also when idle), "B" once the answer is shown.
     QChar phaseMarker() const;
-    int cyclePosition() const { return cyclePosition_; }
-    bool skipFlag() const { return skipFlag_; }
+    int cyclePosition() const { return tableOrder_.position(); }
+    bool skipFlag() const { return tableOrder_.skipFlag(); }
     int currentRecordId() const;
 
     QString questionText() const { return questionText_; }
@@ -130,20 +138,17 @@ signals:
     void testEnded();
 
 private:
-    struct Record {
-        int id = 0;
-        int lesson = 0;
-        int typeq = 0;
-        bool marker = false;
-        QByteArray question, answer;
-    };
-
     void doNext();
     void doShow();
     void judge(bool right);
     void clearWrittenVerdict();
     void doStop();
-    bool selectRecord(Record& record);
+    bool selectRecord(DrillRecord& record);
+    RecordOrder& order();
+    void resetOrders();
+    // The grade of a verdict: wrong is "again"; right is "easy" when more than
+    // half the answer time was left in a timed test, otherwise "good".
+    Grade gradeOf(bool right) const;
     void endOfTest();
     void startProgress(int seconds, int phase);
     void stopProgress();
@@ -161,10 +166,15 @@ private:
     QTimer VrTimerMain;
     QTimer VrTimerProgress;
 
+    Scheduler scheduler_;
+    ReviewClock reviewClock_ = systemReviewClock();
+    TableOrder tableOrder_;
+    DueOrder dueOrder_;
+    ShuffleOrder shuffleOrder_;
+    QDateTime askedAt_, shownAt_;
+
     State state_ = State::Idle;
     bool running_ = false;
-    int cyclePosition_ = 0;
-    bool skipFlag_ = false;
     int pending_ = None;
     int timerPhase_ = 1;
     int progress_ = 0;

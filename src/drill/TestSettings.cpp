@@ -59,6 +59,16 @@ DrillLimits TestSettings::drillLimits() const
     return {s_.notestrght(), s_.notestbad(), s_.cyklc()};
 }
 
+DrillOrder TestSettings::order() const
+{
+    return prefs_ ? prefs_->order() : DrillOrder::Table;
+}
+
+int TestSettings::newPerDay() const
+{
+    return prefs_ ? prefs_->newPerDay() : DrillPrefs::kDefaultNewPerDay;
+}
+
 QString TestSettings::userName(User user) const
 {
     return user == User::First ? s_.name1() : s_.name2();
@@ -117,6 +127,7 @@ void TestSettings::announceAll()
     emit lessonChanged(lesson() - 1);
     emit topicChanged(int(topic()));
     emit numbersChanged();
+    emit orderChanged(int(order()));
     for (int f = 0; f < FilterCount; ++f)
         emit filterChanged(f);
 }
@@ -260,6 +271,22 @@ void TestSettings::setMaxWrong(int count)
     // The chart counts right answers only, so only the statistics follow.
     if (!loading())
         emit statisticsRefreshRequested();
+}
+
+void TestSettings::chooseOrder(int order)
+{
+    if (locked_ || !prefs_ || order < int(DrillOrder::Table) || order > int(DrillOrder::Shuffle))
+        return;
+    prefs_->setOrder(DrillOrder(order));
+    emit orderChanged(order);
+}
+
+void TestSettings::setNewPerDay(int count)
+{
+    if (locked_ || !prefs_)
+        return;
+    prefs_->setNewPerDay(count);
+    emit orderChanged(int(order()));
 }
 
 void TestSettings::setFilterEnabled(int filter, bool on)

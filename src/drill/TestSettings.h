@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActivePair.h"
+#include "core/DrillPrefs.h"
 #include "core/Selection.h"
 
 #include <QObject>
@@ -26,6 +27,9 @@ public:
 
     // Message texts (x_User1, x_User2) in the program language.
     void setLabelLookup(LabelLookup lookup) { labels_ = std::move(lookup); }
+    // Where the order of the records and the daily number of new ones are kept;
+    // without it the table's order holds.
+    void setDrillPrefs(DrillPrefs* prefs) { prefs_ = prefs; }
 
     Settings& settings() { return s_; }
     bool loading() const;
@@ -40,6 +44,8 @@ public:
     int answerTime() const;
     int readTime() const;
     DrillLimits drillLimits() const;
+    DrillOrder order() const;
+    int newPerDay() const;
     QString userName(User user) const;
     bool filterEnabled(Filter f) const;
     int filterNumber(Filter f) const;
@@ -72,6 +78,8 @@ public slots:
     void setCycleCount(int count);
     void setMaxRight(int count);
     void setMaxWrong(int count);
+    void chooseOrder(int order); // DrillOrder
+    void setNewPerDay(int count);
     void setFilterEnabled(int filter, bool on);
     // The text of a filter's number field: empty writes nothing, except that an
     // emptied record limit falls back to 0.
@@ -87,7 +95,8 @@ signals:
     void lessonsChanged(bool selected);
     void lessonChanged(int index); // for the record editor's lesson list
     void topicChanged(int typeqq);
-    void numbersChanged(); // the spin values (answer/read time, cycle, thresholds)
+    void numbersChanged();        // the spin values (answer/read time, cycle, thresholds)
+    void orderChanged(int order); // also after the daily number of new records changed
     void filterChanged(int filter);
     void lockChanged(bool locked);
 
@@ -101,6 +110,7 @@ signals:
 
 private:
     Settings& s_;
+    DrillPrefs* prefs_ = nullptr;
     LabelLookup labels_;
     bool locked_ = false;
 };

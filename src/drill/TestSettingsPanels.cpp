@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -352,17 +353,43 @@ TTestParametersPanel::TTestParametersPanel(TestSettings& settings, QWidget* pare
     countsForm->addRow(caption("LabelMaxRight", QStringLiteral("Netestovat po správných:"), counts), SPIN_MAX_RTEST);
     countsForm->addRow(caption("LabelMaxWrong", QStringLiteral("Netestovat po chybných:"), counts), SPIN_MAX_BTEST);
     flipWith(QStringLiteral("Maximální počty"), "FlipMaxCounts", counts, layout);
+
+    auto* order = new QWidget;
+    auto* orderForm = new QFormLayout(order);
+    ComboOrder = new QComboBox(order);
+    ComboOrder->setObjectName(QStringLiteral("ComboOrder"));
+    // In DrillOrder's order.
+    ComboOrder->addItems({QStringLiteral("Podle tabulky"), QStringLiteral("K opakování"), QStringLiteral("Náhodně")});
+    SPIN_NEW_PER_DAY = spin("SPIN_NEW_PER_DAY", 0, DrillPrefs::kMaxNewPerDay, order);
+    orderForm->addRow(caption("LabelOrder", QStringLiteral("Pořadí:"), order), ComboOrder);
+    orderForm->addRow(caption("LabelNewPerDay", QStringLiteral("Nových denně:"), order), SPIN_NEW_PER_DAY);
+    flipWith(QStringLiteral("Pořadí otázek"), "FlipOrder", order, layout);
     layout->addStretch();
 
     connect(SPIN_CYKL_COUNT, &QSpinBox::valueChanged, &s_, &TestSettings::setCycleCount);
     connect(SPIN_MAX_RTEST, &QSpinBox::valueChanged, &s_, &TestSettings::setMaxRight);
     connect(SPIN_MAX_BTEST, &QSpinBox::valueChanged, &s_, &TestSettings::setMaxWrong);
+    connect(ComboOrder, &QComboBox::activated, &s_, &TestSettings::chooseOrder);
+    connect(SPIN_NEW_PER_DAY, &QSpinBox::valueChanged, &s_, &TestSettings::setNewPerDay);
     connect(&s_, &TestSettings::numbersChanged, this, &TTestParametersPanel::pushValues);
+    connect(&s_, &TestSettings::orderChanged, this, &TTestParametersPanel::pushOrder);
     connect(&s_, &TestSettings::lockChanged, this, [this](bool locked) {
         SPIN_CYKL_COUNT->setEnabled(!locked);
         SPIN_MAX_RTEST->setEnabled(!locked);
+        pushOrder();
     });
     pushValues();
+    pushOrder();
+}
+
+void TTestParametersPanel::pushOrder()
+{
+    const QSignalBlocker block(ComboOrder);
+    ComboOrder->setCurrentIndex(int(s_.order()));
+    setSpin(SPIN_NEW_PER_DAY, s_.newPerDay());
+    ComboOrder->setEnabled(!s_.locked());
+    // The daily number matters to the Due order only.
+    SPIN_NEW_PER_DAY->setEnabled(!s_.locked() && s_.order() == DrillOrder::Due);
 }
 
 void TTestParametersPanel::pushValues()

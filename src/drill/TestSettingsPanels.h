@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -81,7 +82,8 @@ private:
     std::array<QRadioButton*, 6> topicRadios_{}; // by typeqq
 };
 
-// "Test": the cycle size and the two thresholds of the drill.
+// "Test": the cycle size and the two thresholds of the drill, and the order of
+// the records with the daily number of new ones for the Due order.
 class TTestParametersPanel : public QWidget {
     Q_OBJECT
 public:
@@ -89,11 +91,14 @@ public:
 
 private:
     void pushValues();
+    void pushOrder();
 
     TestSettings& s_;
     QSpinBox* SPIN_CYKL_COUNT;
     QSpinBox* SPIN_MAX_RTEST;
     QSpinBox* SPIN_MAX_BTEST;
+    QComboBox* ComboOrder;
+    QSpinBox* SPIN_NEW_PER_DAY;
 };
 
 // "Podmínky": the five filters of the overview grid, each a check box with its number.

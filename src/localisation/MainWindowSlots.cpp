@@ -3,6 +3,7 @@
 #include "AnswerDiffSlots.h"
 #include "GuidanceSlots.h"
 #include "PanelSlots.h"
+#include "ProgressSlots.h"
 #include "ReportPanelSlots.h"
 #include "SpokenClipSlots.h"
 
@@ -414,5 +415,6 @@ WindowSlotList mainWindowSlotList()
     appendSlot(list, QStringLiteral("x_BackupNotRestored"), QStringLiteral("Zálohu se nepodařilo obnovit: "), 8);
     appendAnswerDiffSlots(list);
     appendSpokenClipSlots(list);
+    appendProgressSlots(list);
     return list;
 }

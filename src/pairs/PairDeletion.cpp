@@ -5,6 +5,7 @@
 #include "storage/Identifier.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
+#include "storage/TrainerTables.h"
 
 namespace PairDeletion {
 
@@ -60,6 +61,8 @@ Outcome deletePair(TSLDatabase& db, const PairListItem& item, bool forceWithReco
         db.ExecSQL(QStringLiteral("DELETE FROM lnglist WHERE tableq=?"), {item.table});
         // A row whose table went missing can still be removed.
         db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
+        // A pair made later under the same name starts without this one's past.
+        TrainerTables::forgetPair(db, item.table);
         db.Commit();
     } catch (...) {
         if (db.InTransaction())

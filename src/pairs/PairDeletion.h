@@ -13,7 +13,8 @@ struct PairListItem {
     bool active = false;        // the active pair's table
 };
 
-// Removing a pair: its lnglist row and its vocabulary table (audio files stay).
+// Removing a pair: its lnglist row, its vocabulary table and its review schedule
+// and answer history (audio files stay).
 namespace PairDeletion {
 
 enum class Outcome { Deleted, LastPair, Protected, Active, NotEmpty };
@@ -28,7 +29,7 @@ bool hasRecords(TSLDatabase& db, const QString& table);
 bool deletable(TSLDatabase& db, const PairListItem& item, bool testRecords);
 
 // Deletes when the rules allow: never the last, a protected or the active pair;
-// a pair with records only when forced. Both statements commit together.
+// a pair with records only when forced. Everything goes in one commit.
 Outcome deletePair(TSLDatabase& db, const PairListItem& item, bool forceWithRecords);
 
 } // namespace PairDeletion

@@ -8,6 +8,8 @@
 #include "storage/Identifier.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
+#include "storage/SLTransaction.h"
+#include "storage/TrainerTables.h"
 
 RecordEditor::RecordEditor(TSLDatabase& db, Settings& settings, const ActivePair& pair, OverviewGrid& grid,
                            RecordsDialogs dialogs, QObject* parent)
@@ -333,9 +335,14 @@ bool RecordEditor::deleteRecord()
                              quotedForQuestion(texts_[Edit2]);
     if (!dialogs_.confirm(question))
         return false;
-    db_.ExecSQL(QStringLiteral("DELETE FROM  ") + SLIdentifier::quoted(pair_.table) + QStringLiteral(" WHERE ID=?"),
-                {edit9_});
-    db_.Commit();
+    {
+        SLTransaction transaction(db_);
+        db_.ExecSQL(QStringLiteral("DELETE FROM  ") + SLIdentifier::quoted(pair_.table) + QStringLiteral(" WHERE ID=?"),
+                    {edit9_});
+        // A new record may be given this Id again; it must not inherit this one's schedule.
+        TrainerTables::forgetRecord(db_, pair_.table, edit9_);
+        transaction.commit();
+    }
     emit recordDeleted(edit9_);
     grid_.model()->removeRecord(edit9_);
     clearLines();

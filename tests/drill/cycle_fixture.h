@@ -1,9 +1,10 @@
 #pragma once
 
 // A throw-away installation with one small pair "tst" (both sides encoded) and the
-// drill objects over it, as the main window owns them.
+// drill objects over it, as the main window owns them, on a clock of the test's own.
 
 #include "core/ActivePair.h"
+#include "core/DrillPrefs.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "drill/TestCycle.h"
@@ -32,9 +33,12 @@ protected:
         settings = std::make_unique<Settings>(db);
         settings->load();
         pair = loadActivePair(db, QStringLiteral("tst"));
+        prefs = std::make_unique<DrillPrefs>(db, *settings);
         testSettings = std::make_unique<TestSettings>(*settings);
+        testSettings->setDrillPrefs(prefs.get());
         cycle = std::make_unique<TestCycle>(db, *testSettings, pair, run);
         cycle->setLabelLookup([](const QString& name) { return QStringLiteral("<%1>").arg(name); });
+        cycle->setClock([this] { return now; });
     }
 
     // Records 1..count, lesson 1, topic words, "q<id>" asked and "a<id>" expected.
@@ -56,6 +60,15 @@ protected:
     {
         TSLDataSet ds(&db);
         ds.setSQL(QStringLiteral("SELECT %1 FROM tst WHERE Id=?").arg(column), {id});
+        ds.Open();
+        return ds.Eof() ? -1 : ds.Field(0).AsIntegerOr(-1);
+    }
+
+    // The first column of the first row, -1 without one.
+    qint64 scalar(const QString& sql)
+    {
+        TSLDataSet ds(&db);
+        ds.setSQL(sql);
         ds.Open();
         return ds.Eof() ? -1 : ds.Field(0).AsIntegerOr(-1);
     }
@@ -91,8 +104,10 @@ protected:
     std::unique_ptr<Settings> settings;
     ActivePair pair;
     RunState run;
+    std::unique_ptr<DrillPrefs> prefs;
     std::unique_ptr<TestSettings> testSettings;
     std::unique_ptr<TestCycle> cycle;
+    QDateTime now{QDate(2024, 4, 1), QTime(9, 0)};
 
 private:
     int nextId_ = 1;

@@ -2,6 +2,7 @@
 
 #include "pairs/NewPair.h"
 #include "pairs/PairDeletion.h"
+#include "storage/TrainerTables.h"
 
 namespace {
 
@@ -53,6 +54,28 @@ TEST_F(DeletePairTest, RulesBeforeDeleting)
     EXPECT_FALSE(tableExists("eng"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM lnglist")), rows - 2);
     EXPECT_FALSE(db.InTransaction());
+}
+
+// A deleted pair's schedule and answers go with it; another pair's stay.
+TEST_F(DeletePairTest, ScheduleAndHistoryGoWithThePair)
+{
+    NewPair::create(db, english(QStringLiteral("act")), false);
+    NewPair::create(db, english(), false);
+    TrainerTables::ensure(db);
+    for (const char* table : {"act", "eng"})
+        for (const char* statement :
+             {"INSERT INTO tesmoli_schedule (pair_table, record_id, user, direction, stability, difficulty, due, "
+              "last_review, first_review, reps, lapses) VALUES (?, 1, 0, 0, 3, 5, 100, 90, 90, 1, 0)",
+              "INSERT INTO tesmoli_history (answered_at, pair_table, record_id, user, direction, test_type, verdict, "
+              "answer_ms) VALUES (90, ?, 1, 0, 0, 0, 3, 800)"})
+            db.ExecSQL(QLatin1String(statement), {table});
+    db.Commit();
+    ASSERT_EQ(PairDeletion::deletePair(db, item("eng"), true), PairDeletion::Outcome::Deleted);
+    for (const char* t : {"tesmoli_schedule", "tesmoli_history"}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE pair_table='eng'").arg(t)), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE pair_table='act'").arg(t)), 1);
+    }
 }
 
 TEST_F(DeletePairTest, TheLastPairStays)

@@ -11,6 +11,7 @@
 #include "storage/PairStatements.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
+#include "storage/TrainerTables.h"
 #include "support/TempInstall.h"
 
 #include <QStringList>
@@ -74,6 +75,24 @@ protected:
         ds.setSQL(sql, params);
         ds.Open();
         return ds.Eof() ? -1 : ds.Field(0).AsIntegerOr(-1);
+    }
+    // A schedule row and a history row of the record, as a verdict leaves them.
+    void addReviewRows(int id)
+    {
+        TrainerTables::ensure(db);
+        db.ExecSQL(QStringLiteral("INSERT INTO tesmoli_schedule (pair_table, record_id, user, direction, stability, "
+                                  "difficulty, due, last_review, first_review, reps, lapses) "
+                                  "VALUES ('tst', ?, 0, 0, 3.2, 5.3, 1000, 900, 900, 1, 0)"),
+                   {id});
+        db.ExecSQL(QStringLiteral("INSERT INTO tesmoli_history (answered_at, pair_table, record_id, user, direction, "
+                                  "test_type, verdict, answer_ms) VALUES (900, 'tst', ?, 0, 0, 1, 3, 1200)"),
+                   {id});
+        db.Commit();
+    }
+    qint64 reviewRows(int id)
+    {
+        return number(QStringLiteral("SELECT count(*) FROM tesmoli_schedule WHERE record_id=?"), {id}) +
+               number(QStringLiteral("SELECT count(*) FROM tesmoli_history WHERE record_id=?"), {id});
     }
     QList<int> gridIds() const
     {

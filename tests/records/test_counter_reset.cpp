@@ -117,3 +117,17 @@ TEST_F(CounterResetTest, ClearsOneColumnForTheSelectedLessonAndTopic)
     EXPECT_EQ(reset->state(), CounterReset::State::Locked);
     EXPECT_FALSE(reset->resetRight());
 }
+
+// Resetting counters keeps what was answered: the history and the schedule stay.
+TEST_F(CounterResetTest, ResetKeepsTheAnswerHistory)
+{
+    openPair();
+    addRecord(1, "a", "b");
+    setColumn(1, QStringLiteral("GoodAnsWA"), 4);
+    addReviewRows(1);
+    unlock();
+    answers = {true};
+    ASSERT_TRUE(reset->resetRight());
+    EXPECT_EQ(sum("GoodAnsWA"), 0);
+    EXPECT_EQ(reviewRows(1), 2);
+}

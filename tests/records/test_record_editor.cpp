@@ -217,6 +217,8 @@ TEST_F(RecordEditorTest, DeleteAsksWithShortenedTextsAndTheIdIsReused)
     const QString longText = QString(150, QLatin1Char('x'));
     addRecord(1, "keep", "keep");
     addRecord(2, UnicodeToStr(longText), "short");
+    addReviewRows(1);
+    addReviewRows(2);
     grid->refreshsheet(0);
     grid->selectRow(1);
 
@@ -230,6 +232,9 @@ TEST_F(RecordEditorTest, DeleteAsksWithShortenedTextsAndTheIdIsReused)
     answers = {true};
     EXPECT_TRUE(editor->deleteRecord());
     EXPECT_EQ(number("SELECT count(*) FROM tst WHERE Id=2"), 0);
+    // Its schedule and answers went with it, so the new record 2 below starts afresh.
+    EXPECT_EQ(reviewRows(2), 0);
+    EXPECT_EQ(reviewRows(1), 2);
     EXPECT_EQ(gridIds(), QList<int>{1});
     EXPECT_EQ(stateOf(*editor), kIdle);
 
