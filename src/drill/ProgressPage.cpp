@@ -23,6 +23,19 @@
 
 namespace {
 
+// An axis of whole numbers: its ticks fall on whole counts, so no label rounds a
+// fraction to the number beside it.
+void setCountRange(QValueAxis* axis, int most)
+{
+    const int top = std::max(1, most);
+    int step = 1;
+    while (top / step > 5)
+        step *= top / step > 25 ? 5 : 2;
+    const int rounded = (top + step - 1) / step * step;
+    axis->setRange(0, rounded);
+    axis->setTickCount(rounded / step + 1);
+}
+
 const int kPeriods[3] = {30, 90, 365};
 
 QChartView* viewOf(QChart* chart, const char* name, QWidget* parent)
@@ -225,8 +238,7 @@ void TProgressPage::showAnswers(int days)
     if (!right.isEmpty())
         days_->setRange(QDateTime::fromMSecsSinceEpoch(qint64(right.first().x())),
                         QDateTime::fromMSecsSinceEpoch(qint64(right.last().x())));
-    counts_->setRange(0, most);
-    counts_->applyNiceNumbers();
+    setCountRange(counts_, most);
 }
 
 void TProgressPage::showDue()
@@ -244,6 +256,5 @@ void TProgressPage::showDue()
         dueSet_->append(n);
         most = std::max(most, n);
     }
-    dueCounts_->setRange(0, most);
-    dueCounts_->applyNiceNumbers();
+    setCountRange(dueCounts_, most);
 }
