@@ -68,6 +68,28 @@ start_display() {
   fail "no X display could be started"
 }
 
+# openbox gets the journey's own home, so journeys side by side share no
+# configuration or cache; one that ends before it manages the screen (seen once
+# on a loaded machine) is started again.
+start_window_manager() {
+  local attempt i pid
+  for attempt in 1 2 3; do
+    HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
+      XDG_RUNTIME_DIR=$WORK/runtime openbox --sm-disable >>"$WORK/openbox.log" 2>&1 &
+    pid=$!
+    PIDS+=($pid)
+    for i in $(seq 200); do
+      wmctrl -m >/dev/null 2>&1 && return 0
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+  done
+  echo "--- openbox:" >&2; tail -n 20 "$WORK/openbox.log" >&2 || true
+  echo "--- X server:" >&2; tail -n 20 "$WORK/xvfb.log" >&2 || true
+  fail "timed out waiting for the window manager"
+}
+
 journey_start() {
   mkdir -p "$ROOT/Program" "$ROOT/Data" "$WORK/home" "$WORK/xdg" "$WORK/runtime"
   chmod 700 "$WORK/runtime"
@@ -78,9 +100,7 @@ journey_start() {
   # A journey may lay out more of the installation before the program starts.
   if [ "$(type -t journey_prepare)" = function ]; then journey_prepare; fi
   start_display
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  PIDS+=($!)
-  wait_for 30 "the window manager" bash -c "wmctrl -m >/dev/null 2>&1"
+  start_window_manager
   start_program
 }
 
