@@ -69,7 +69,17 @@ ActivePair loadActivePair(TSLDatabase& db, const QString& table)
     ds.Open();
     if (ds.Eof())
         return {};
-    return ActivePair::fromRow(ds);
+    ActivePair pair = ActivePair::fromRow(ds);
+    markReadOnlyDatabase(db, pair);
+    return pair;
+}
+
+// The learner was told once at the start that nothing is stored; every pair of such a
+// database then behaves as a read-only pair, so no window offers an edit that must fail.
+void markReadOnlyDatabase(const TSLDatabase& db, ActivePair& pair)
+{
+    if (db.ReadOnly())
+        pair.readOnly = true;
 }
 
 PairLessons pairLessons(TSLDatabase& db, const QString& table)

@@ -44,6 +44,8 @@ struct ActivePair {
 
 // The row of lnglist whose tableq is table; nullopt-like empty table name when none.
 ActivePair loadActivePair(TSLDatabase& db, const QString& table);
+// A pair of a database that cannot be written is read-only, whatever its row says.
+void markReadOnlyDatabase(const TSLDatabase& db, ActivePair& pair);
 
 // The highest lesson number a record can sensibly carry (the column is a tinyint(4);
 // the record editor offers 1 to this). The lesson lists offer 1 .. N, so a larger

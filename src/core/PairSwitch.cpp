@@ -26,6 +26,7 @@ PairLoad loadRow(TSLDatabase& db, TSLDataSet& list, int position)
     load.position = position;
     load.pair = ActivePair::fromRow(list);
     list.Close();
+    markReadOnlyDatabase(db, load.pair);
     countLessons(db, load);
     return load;
 }
@@ -97,6 +98,7 @@ PairLoad switchPair(TSLDatabase& db, Settings& settings, const QString& oldTable
     load.position = position;
     load.pair = ActivePair::fromRow(list);
     list.Close();
+    markReadOnlyDatabase(db, load.pair);
     settings.setLng(load.pair.table);
     countLessons(db, load);
     if (load.lessons > 0)

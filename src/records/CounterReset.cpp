@@ -21,9 +21,14 @@ void CounterReset::setState(State s)
     emit stateChanged(s);
 }
 
+bool CounterReset::available() const
+{
+    return !db_.ReadOnly();
+}
+
 void CounterReset::start()
 {
-    if (state_ != State::Locked)
+    if (state_ != State::Locked || !available())
         return;
     if (!dialogs_.confirm(dialogs_.text(QStringLiteral("x_Null"))))
         return;

@@ -21,6 +21,8 @@ public:
                  RecordsDialogs dialogs, QObject* parent = nullptr);
 
     State state() const { return state_; }
+    // False on a database that cannot be written: the counters cannot change.
+    bool available() const;
     const QString& typed() const { return typed_; }
 
     // The captions the question names: the chosen user option and direction menu entry.

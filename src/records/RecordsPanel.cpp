@@ -207,6 +207,7 @@ void RecordsPanel::applyEditorState()
     writeMode_->setChecked(editor_.writeMode());
     readMode_->setChecked(!editor_.writeMode());
     writeMode_->setEnabled(!grid_.pair().readOnly);
+    resetStart_->setEnabled(reset_.available());
     refreshLessons();
     currentGroup_->setEnabled(editor_.currentGroupEnabled());
     newGroup_->setEnabled(editor_.newGroupEnabled());
@@ -226,6 +227,7 @@ void RecordsPanel::applyResetState()
 {
     const CounterReset::State s = reset_.state();
     resetStart_->setVisible(s == CounterReset::State::Locked);
+    resetStart_->setEnabled(reset_.available());
     passwordPrompt_->setVisible(s == CounterReset::State::AskingPassword);
     password_->setVisible(s == CounterReset::State::AskingPassword);
     unlock_->setVisible(s == CounterReset::State::AskingPassword);

@@ -5,9 +5,22 @@
 #include "SLError.h"
 #include "SLStatement.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
+
+// SQLite writes its rollback journal beside the database: a file in a folder the
+// learner may not write can be read but never changed. Such a file is opened for
+// reading, so the program treats it as the read-only database it is instead of
+// failing at the first write.
+bool journalFolderWritable(const QString& file)
+{
+    if (file.isEmpty() || file == QLatin1String(":memory:") || file.startsWith(QLatin1String("file:")))
+        return true;
+    const QFileInfo info(file);
+    return QFileInfo(info.absolutePath()).isWritable();
+}
 
 QString engineMessage(sqlite3* db)
 {
@@ -44,7 +57,7 @@ void TSLDatabase::Open()
     // Every call comes from the one user-interface thread, so the connection
     // needs no mutex of its own around each call.
     int flags = SQLITE_OPEN_NOMUTEX;
-    if (OpenReadOnly)
+    if (OpenReadOnly || (QFileInfo::exists(DBName) && !journalFolderWritable(DBName)))
         flags |= SQLITE_OPEN_READONLY;
     else
         flags |= SQLITE_OPEN_READWRITE | (CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
@@ -257,7 +270,8 @@ void TSLDatabase::execute(const QString& sql, const SLParams& params, bool write
 {
     if (!handle_)
         throw TSLError(QStringLiteral("Database should be opened."));
-    if (write && beforeFirstWriteOfDay_) {
+    // A database that cannot be written cannot change, so it needs no backup.
+    if (write && beforeFirstWriteOfDay_ && !ReadOnly()) {
         // One date comparison per write; the hook itself runs once a day.
         const QDate today = today_ ? today_() : QDate::currentDate();
         if (today != lastWriteDay_) {

@@ -96,6 +96,15 @@ QStringList startAndVerdict(Scene& s)
 {
     return {QStringLiteral("start"), s.db, QStringLiteral("verdict")};
 }
+// The program started and the write mode or the counter reset reached for.
+QStringList startAndEdit(Scene& s)
+{
+    return {QStringLiteral("start"), s.db, QStringLiteral("edit")};
+}
+QStringList startAndReset(Scene& s)
+{
+    return {QStringLiteral("start"), s.db, QStringLiteral("reset")};
+}
 
 std::function<QStringList(Scene&)> lockedThen(Locked what, QStringList (*command)(Scene&))
 {
@@ -110,14 +119,12 @@ void earlierFileUnchanged(Scene& s, Problems& p)
     p.expect(fileBytes(s.target) == s.before, QStringLiteral("the earlier file changed"));
 }
 
-const char* const kReadOnly = "read.?only|writ";
-// A read-only data folder still brings the daily backup's warning beside the notice, and
-// with the file itself writable the storage layer's raw message instead of the notice.
-const char* const kFolderMessages = "the messages for a read-only database in a read-only data folder";
+// The start's notice, never the storage layer's own words.
+const char* const kReadOnly = "cannot be written";
 
 const Case kCases[] = {
     {"StartOnReadOnlyFile", kReadOnly, lockedThen(Locked::File, start)},
-    {"StartInReadOnlyFolder", kReadOnly, lockedThen(Locked::Folder, start), {}, kFolderMessages},
+    {"StartInReadOnlyFolder", kReadOnly, lockedThen(Locked::Folder, start)},
     {"StartOnMissingDatabase", "tesmoli\\.db|database|not found|missing",
      [](Scene& s) {
          QFile::remove(s.db);
@@ -126,19 +133,13 @@ const Case kCases[] = {
      [](Scene& s, Problems& p) { p.expect(!QFile::exists(s.db), QStringLiteral("an empty database was created")); }},
     // Told once at the start; the verdict that follows stores nothing and says nothing more.
     {"VerdictOnReadOnlyFile", kReadOnly, lockedThen(Locked::File, startAndVerdict)},
-    {"VerdictOnReadOnlyFileAndFolder", kReadOnly, lockedThen(Locked::Both, startAndVerdict), {}, kFolderMessages},
-    // A file the program may write in a folder it may not: the write itself fails.
-    {"VerdictInReadOnlyFolder", "open|writ|read.?only", lockedThen(Locked::Folder, verdict)},
-    {"EditOnReadOnlyFileAndFolder", kReadOnly,
-     [](Scene& s) {
-         s.lock(Locked::Both);
-         return QStringList{QStringLiteral("edit"), s.db, kTable, QStringLiteral("5"), QStringLiteral("changed")};
-     }},
-    {"CounterResetOnReadOnlyFileAndFolder", kReadOnly,
-     [](Scene& s) {
-         s.lock(Locked::Both);
-         return QStringList{QStringLiteral("reset"), s.db, kTable};
-     }},
+    {"VerdictOnReadOnlyFileAndFolder", kReadOnly, lockedThen(Locked::Both, startAndVerdict)},
+    // A file the program may write in a folder it may not: no journal can be made
+    // beside it, so it is as read-only as a locked file.
+    {"VerdictInReadOnlyFolder", kReadOnly, lockedThen(Locked::Folder, startAndVerdict)},
+    {"EditOnReadOnlyFileAndFolder", kReadOnly, lockedThen(Locked::Both, startAndEdit)},
+    {"EditInReadOnlyFolder", kReadOnly, lockedThen(Locked::Folder, startAndEdit)},
+    {"CounterResetOnReadOnlyFileAndFolder", kReadOnly, lockedThen(Locked::Both, startAndReset)},
     {"ExportIntoReadOnlyFolder", "Cannot write file",
      [](Scene& s) {
          const QString file = s.folder() + QStringLiteral("/overview.txt");

@@ -20,7 +20,7 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-// start DB [verdict]: the main window on DB, shown and left to settle; with "verdict",
+// start DB [verdict|edit|reset]: the main window on DB, shown and left to settle; with "verdict",
 // then the next question of the active pair, its answer and "right", as the learner
 // clicks them ("verdict\t<id>" when the window counted it).
 void start(const QStringList& args, int)
@@ -40,6 +40,16 @@ void start(const QStringList& args, int)
     TForm1 window(o);
     window.show();
     settle();
+    // "edit", "reset": the learner reaches for the write mode or the counter reset;
+    // on a database that stores nothing neither may be offered.
+    const auto offered = [&window](const char* name) {
+        auto* w = window.findChild<QWidget*>(QLatin1String(name));
+        return w && w->isEnabled();
+    };
+    if (args.value(1) == QLatin1String("edit") && offered("BTN_WRITEMODE"))
+        message(QStringLiteral("the write mode is offered"));
+    if (args.value(1) == QLatin1String("reset") && offered("BTN_RESET_START"))
+        message(QStringLiteral("the counter reset is offered"));
     if (args.value(1) != QLatin1String("verdict"))
         return;
     TestCycle& cycle = window.subsystems().testCycle();
