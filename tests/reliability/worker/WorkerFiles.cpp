@@ -21,7 +21,8 @@
 
 namespace {
 
-// package DB TABLE SETUP: the pair's set-up package with SETUP as its INI file.
+// package DB TABLE SETUP [ROOT]: the pair's set-up package with SETUP as its INI file,
+// carrying the clips of the installation ROOT when given.
 void package(const QStringList& args, int)
 {
     TSLDatabase db;
@@ -30,7 +31,8 @@ void package(const QStringList& args, int)
     const std::optional<PairDefinition> def = PairCatalogue::readPair(db, args.value(1));
     if (!def)
         throw std::runtime_error("no such pair");
-    SetupPackage::exportPair(db, *def, args.value(2));
+    const SetupPackage::ClipCopy clips{args.value(3), {}};
+    SetupPackage::exportPair(db, *def, args.value(2), {}, clips.installRoot.isEmpty() ? nullptr : &clips);
 }
 
 // attach DB SETUP: the attach dialog reads SETUP and attaches its package.
