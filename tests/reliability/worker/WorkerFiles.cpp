@@ -14,7 +14,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <stdexcept>
@@ -35,7 +37,8 @@ void package(const QStringList& args, int)
     SetupPackage::exportPair(db, *def, args.value(2), {}, clips.installRoot.isEmpty() ? nullptr : &clips);
 }
 
-// attach DB SETUP: the attach dialog reads SETUP and attaches its package.
+// attach DB SETUP: the attach dialog reads SETUP and attaches its package, clips into
+// the installation that holds DB in its Data folder.
 void attach(const QStringList& args, int)
 {
     TSLDatabase db;
@@ -44,6 +47,9 @@ void attach(const QStringList& args, int)
     QStringList messages;
     bool attached = false;
     PairDialogs d;
+    QDir data = QFileInfo(args.value(0)).absoluteDir();
+    data.cdUp();
+    d.installRoot = data.absolutePath();
     d.ask = [](const QString&) { return true; };
     d.warn = [&messages](const QString& m) { messages << m; };
     d.inform = [&](const QString& m) {
