@@ -3,6 +3,7 @@
 #include "Lang.h"
 #include "SubsystemWiring.h"
 
+#include "audio/AudioCommands.h"
 #include "localisation/FixedMessages.h"
 #include "localisation/TextSlots.h"
 #include "pairs/ConnectDBP.h"
@@ -41,6 +42,7 @@ void SubsystemWiring::buildPairs()
     dialogs.ask = dialogs_.ask;
     dialogs.inform = dialogs_.inform;
     dialogs.warn = dialogs_.warn;
+    dialogs.installRoot = audio_->store().installRoot();
     dialogs.localise = [this](const QString& message) {
         return localisedMessage(message, [this](const QString& key) { return w_.programLanguage().text(key); });
     };

@@ -37,6 +37,15 @@ QString textOf(const QWidget* w)
     return w->windowTitle();
 }
 
+// "1" or "0" for a check box, radio button or other checkable button, else nothing.
+QString checkedOf(const QWidget* w)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b || !b->isCheckable())
+        return {};
+    return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 QString rect(const QPoint& at, const QSize& size)
 {
     return QStringLiteral("%1\t%2\t%3\t%4").arg(at.x()).arg(at.y()).arg(size.width()).arg(size.height());
@@ -141,10 +150,10 @@ QString WidgetMap::snapshot()
                 describeTabs(out, tabs, title);
             if (w->objectName().isEmpty() || !w->isVisible() || w->window() != top)
                 continue;
-            out += QStringLiteral("widget\t%1\t%2\t%3\t%4\t%5\n")
+            out += QStringLiteral("widget\t%1\t%2\t%3\t%4\t%5\t%6\n")
                        .arg(w->objectName(), rect(w->mapToGlobal(QPoint(0, 0)), w->size()))
                        .arg(w->isEnabled() ? 1 : 0)
-                       .arg(oneLine(title), oneLine(textOf(w)));
+                       .arg(oneLine(title), oneLine(textOf(w)), checkedOf(w));
             if (auto* view = qobject_cast<QAbstractItemView*>(w))
                 describeView(out, view, title);
             if (auto* bar = qobject_cast<TNavigationBar*>(w)) {

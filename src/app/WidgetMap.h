@@ -10,7 +10,7 @@
 //
 // Lines, tab-separated:
 //   window <title> <x> <y> <w> <h> <modal 0/1> <active 0/1>
-//   widget <objectName> <x> <y> <w> <h> <enabled 0/1> <window title> <text>
+//   widget <objectName> <x> <y> <w> <h> <enabled 0/1> <window title> <text> <checked 0/1, empty when not checkable>
 //   item   <view objectName>#<row> <x> <y> <w> <h> 1 <window title> <text>      (column 0)
 //   cell   <view objectName>#<row>:<column> <x> <y> <w> <h> 1 <window title> <text>
 //   action <objectName or text> <x> <y> <w> <h> <enabled 0/1> <window title> <text>

@@ -137,6 +137,59 @@ QString AudioStore::clipPath(AudioSlot slot, int id, bool scrambled, AudioSource
     return folder.isEmpty() ? folder : folder + clipFileName(slot, id, scrambled);
 }
 
+QString AudioStore::tableFolder(AudioSource source) const
+{
+    const QString root = audioRoot(source);
+    if (root.isEmpty() || !pairNamesSafe())
+        return {};
+    return root + table_ + QLatin1Char('/');
+}
+
+QString AudioStore::pathInTable(const ClipKey& clip) const
+{
+    QString path = audioSlotName(clip.slot) + QLatin1Char('/') + ID_TO_AUDIO_DIRECTORY(clip.id) + QLatin1Char('/');
+    if (clip.scrambled)
+        path += QStringLiteral("Awf/");
+    return path + clipFileName(clip.slot, clip.id, clip.scrambled);
+}
+
+std::optional<ClipKey> AudioStore::clipAt(const QString& path) const
+{
+    if (!pairNamesSafe())
+        return std::nullopt;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() != 3 && parts.size() != 4)
+        return std::nullopt;
+    ClipKey clip;
+    clip.scrambled = parts.size() == 4;
+    bool slotKnown = false;
+    for (AudioSlot slot : {AudioSlot::L1, AudioSlot::L2, AudioSlot::L3, AudioSlot::R1, AudioSlot::R2, AudioSlot::R3})
+        if (parts[0] == audioSlotName(slot)) {
+            clip.slot = slot;
+            slotKnown = true;
+        }
+    if (!slotKnown)
+        return std::nullopt;
+    const bool l = clip.slot == AudioSlot::L1 || clip.slot == AudioSlot::L2 || clip.slot == AudioSlot::L3;
+    const QString& prefix = l ? prefix1_ : prefix2_;
+    const QString& name = parts.last();
+    if (!name.startsWith(prefix))
+        return std::nullopt;
+    // The record's ID: the digits after the prefix, at most the 7 a thousand folder holds.
+    qsizetype end = prefix.size();
+    while (end < name.size() && end - prefix.size() < 8 && name[end] >= QLatin1Char('0') &&
+           name[end] <= QLatin1Char('9'))
+        ++end;
+    bool ok = false;
+    clip.id = name.mid(prefix.size(), end - prefix.size()).toInt(&ok);
+    if (!ok || clip.id < 1 || clip.id > 9999000)
+        return std::nullopt;
+    // Whatever else the path holds, it must be the one this pair's clip has.
+    if (pathInTable(clip) != path)
+        return std::nullopt;
+    return clip;
+}
+
 std::optional<FoundClip> AudioStore::findClip(AudioSlot slot, int id) const
 {
     for (bool scrambled : {true, false}) {

@@ -22,6 +22,14 @@ struct AudioDrive {
 // mounted below /media, /mnt or /run/media, lettered from "d" on in path order.
 std::vector<AudioDrive> availableAudioDrives();
 
+// One clip file of a pair: its slot, its record and its form.
+struct ClipKey {
+    AudioSlot slot = AudioSlot::L1;
+    int id = 0;
+    bool scrambled = false;
+    friend bool operator==(const ClipKey&, const ClipKey&) = default;
+};
+
 struct FoundClip {
     QString path;
     bool scrambled = false;
@@ -55,6 +63,18 @@ public:
     QString clipFolder(AudioSlot slot, int id, bool scrambled, AudioSource source) const;
     QString clipPath(AudioSlot slot, int id, bool scrambled, AudioSource source) const;
     QString clipPath(AudioSlot slot, int id, bool scrambled) const { return clipPath(slot, id, scrambled, source_); }
+    QString clipPath(const ClipKey& clip, AudioSource source) const
+    {
+        return clipPath(clip.slot, clip.id, clip.scrambled, source);
+    }
+    // The pair's folder in a source's tree, with its trailing '/'; empty where clipPath is.
+    QString tableFolder(AudioSource source) const;
+    // Where a clip lies below the table folder: slot/thousand folder/[Awf/]file name.
+    QString pathInTable(const ClipKey& clip) const;
+    // The clip that a path below the table folder names in this pair's naming, exactly
+    // as pathInTable writes it; nothing for any other path ("..", another prefix,
+    // suffix, folder or extension, a leading zero), so that outside names are safe.
+    std::optional<ClipKey> clipAt(const QString& pathInTable) const;
     // The scrambled clip when it exists, else the plain one, else nothing.
     std::optional<FoundClip> findClip(AudioSlot slot, int id) const;
     // The plain clip on the disk source, its folders made when missing (the Audio folder itself is not).

@@ -79,6 +79,7 @@ WindowSlotList editDBSlotList()
     t += equalityTexts();
     t += keyboardTexts();
     t += {{"Label4", "Jméno pro výběr již existuje"}};
+    t += {{"IncludeAudio", "Včetně nahrávek"}};
     return slotListOf("TEditDB", EditDBWindowNumber, t);
 }
 
@@ -118,6 +119,8 @@ WindowSlotList connectDBSlotList()
           {"Label4", "Jméno pro výběr již existuje"},
           {"Label9", "Nový jazyk byl přidán do systému"}};
     t += equalityTexts();
-    t += {{"LabelPackageIncomplete", "Balíček je neúplný nebo poškozený a nelze jej připojit:"}};
+    t += {{"LabelPackageIncomplete", "Balíček je neúplný nebo poškozený a nelze jej připojit:"},
+          {"LabelClipsKept", "Nahrávky, které v systému již byly, zůstaly beze změny:"},
+          {"LabelClipsLeftOut", "Soubory balíčku, které nejsou nahrávkami, nebyly převzaty:"}};
     return slotListOf("TConnectDB", ConnectDBWindowNumber, t);
 }

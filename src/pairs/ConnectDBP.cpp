@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,20 +130,24 @@ void TConnectDB::BtnAttachClick()
         }
         ProgressBar1->setValue(0);
         ProgressBar1->show();
+        const SetupPackage::ClipCopy clips{dialogs_.installRoot, progressOn(ProgressBar1, 20)};
+        PackageClips::Brought brought;
         try {
-            SetupPackage::attachPair(db_, setup_, setupPath_, [this](int done, int total) {
-                ProgressBar1->setMaximum(std::max(total, 1));
-                ProgressBar1->setValue(done);
-                if (done % 1000 == 0)
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
+            SetupPackage::attachPair(db_, setup_, setupPath_, progressOn(ProgressBar1, 1000),
+                                     clips.installRoot.isEmpty() ? nullptr : &clips, &brought);
         } catch (const SetupPackage::PackageIncomplete& e) {
             warn(label("LabelPackageIncomplete") + QStringLiteral(" \"") + e.path + QLatin1Char('"'));
             return;
         }
         ProgressBar1->hide();
         BtnAttach->setEnabled(false);
-        inform(label("Label9"));
+        QString done = label("Label9");
+        if (brought.kept > 0)
+            done += QLatin1Char('\n') + label("LabelClipsKept") + QLatin1Char(' ') + QString::number(brought.kept);
+        if (brought.leftOut > 0)
+            done +=
+                QLatin1Char('\n') + label("LabelClipsLeftOut") + QLatin1Char(' ') + QString::number(brought.leftOut);
+        inform(done);
         emit pairListChanged();
     });
     ProgressBar1->hide();

@@ -2,12 +2,12 @@
 
 #include "NewPair.h"
 #include "PairFields.h"
-#include "localisation/PairSlots.h"
 #include "SetupPackage.h"
+#include "audio/ClipTree.h"
+#include "localisation/PairSlots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,7 +30,9 @@ TEditDB::TEditDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialog
     ProgressBar1 = addProgressBar(layout);
     BtnChange = button("BtnChange", QStringLiteral("Změnit"));
     BtnSetup = button("BtnSetup", QStringLiteral("Uložit jako Setup..."));
-    addButtonRow(layout, {BtnChange, BtnSetup});
+    IncludeAudio = new QCheckBox(QStringLiteral("Včetně nahrávek"), this);
+    IncludeAudio->setObjectName(QStringLiteral("IncludeAudio"));
+    addButtonRow(layout, {BtnChange, IncludeAudio, BtnSetup});
     addMessageLabels(editDBSlotList());
 
     // Fixed at creation: shown, not editable.
@@ -60,9 +62,21 @@ void TEditDB::prepare()
             table_ = pair->table;
             grammar_ = pair->grammar;
         }
+        const bool clips = pair && hasClips(*pair);
+        IncludeAudio->setEnabled(clips);
+        IncludeAudio->setChecked(clips);
     });
     BtnChange->setEnabled(false);
     BtnSetup->setEnabled(true);
+}
+
+bool TEditDB::hasClips(const PairDefinition& pair) const
+{
+    if (dialogs_.installRoot.isEmpty())
+        return false;
+    AudioStore store(dialogs_.installRoot);
+    store.setPair(pair.table, pair.audioPrefix1, pair.audioPrefix2);
+    return ClipTree::hasClips(store, ClipTree::Links::Followed);
 }
 
 void TEditDB::edited()
@@ -111,12 +125,11 @@ void TEditDB::BtnSetupClick()
             return;
         ProgressBar1->setValue(0);
         ProgressBar1->show();
-        const QString dbPath = SetupPackage::exportPair(db_, *pair, path, [this](int done, int total) {
-            ProgressBar1->setMaximum(std::max(total, 1));
-            ProgressBar1->setValue(done);
-            if (done % 1000 == 0)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        // Clip files take longer each than records: the bar moves on more often.
+        const SetupPackage::ClipCopy clips{dialogs_.installRoot, progressOn(ProgressBar1, 20)};
+        const bool withClips = IncludeAudio->isEnabled() && IncludeAudio->isChecked() && !clips.installRoot.isEmpty();
+        const QString dbPath =
+            SetupPackage::exportPair(db_, *pair, path, progressOn(ProgressBar1, 1000), withClips ? &clips : nullptr);
         ProgressBar1->hide();
         inform(label("Label1") + QLatin1Char(' ') + QFileInfo(dbPath).absolutePath() + QLatin1Char('/') + pair->table +
                QStringLiteral(".*"));

@@ -2,6 +2,7 @@
 
 #include "PairDialogBase.h"
 
+class QCheckBox;
 class QProgressBar;
 class QPushButton;
 class TPairFields;
@@ -13,7 +14,8 @@ class TEditDB : public TPairDialog {
 public:
     TEditDB(TSLDatabase& db, KeyboardLayouts* keyboards, PairDialogs dialogs, QWidget* parent = nullptr);
 
-    // The opening: the active pair's row in the fields, "Změnit" disabled, setup enabled.
+    // The opening: the active pair's row in the fields, "Změnit" disabled, setup enabled,
+    // recordings included when the pair has any.
     void prepare();
     TPairFields* fields() const { return fields_; }
 
@@ -24,10 +26,12 @@ public slots:
 private:
     void edited();
     void supportChosen(int side, int localeId);
+    bool hasClips(const PairDefinition& pair) const;
 
     TPairFields* fields_;
     QPushButton* BtnChange;
     QPushButton* BtnSetup;
+    QCheckBox* IncludeAudio;
     QProgressBar* ProgressBar1;
     // The lnglist row shown, read at opening: stored and exported whatever pair is
     // active by then. The hidden grammar list is never changed here.

@@ -7,6 +7,7 @@
 #include "storage/SLError.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -48,11 +49,11 @@ QPushButton* TPairDialog::button(const char* name, const QString& caption)
     return b;
 }
 
-void TPairDialog::addButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons)
+void TPairDialog::addButtonRow(QVBoxLayout* layout, const QList<QWidget*>& buttons)
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    for (QPushButton* b : buttons)
+    for (QWidget* b : buttons)
         row->addWidget(b);
     QPushButton* close = button("BtnClose", QStringLiteral("Zavřít"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -73,6 +74,16 @@ QProgressBar* TPairDialog::addProgressBar(QVBoxLayout* layout)
     layout->addWidget(bar);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     return bar;
+}
+
+RecordCopy::Progress TPairDialog::progressOn(QProgressBar* bar, int step)
+{
+    return [bar, step](int done, int total) {
+        bar->setMaximum(std::max(total, 1));
+        bar->setValue(done);
+        if (done % step == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
 }
 
 void TPairDialog::addMessageLabels(const WindowSlotList& list)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PairCatalogue.h"
+#include "RecordCopy.h"
 
 #include <QDialog>
 #include <QList>
@@ -27,6 +28,9 @@ struct PairDialogs {
     std::function<void(const WindowSlotList& list, int number, QWidget* dialog)> applyLanguage;
     // A storage error's fixed text in the program language.
     std::function<QString(const QString& message)> localise;
+    // The installation whose clip tree packages carry recordings from and bring them
+    // into; empty: packages are written and attached without recordings.
+    QString installRoot;
 };
 
 // What the four pair dialogs share: the database, the keyboards, the message labels
@@ -47,10 +51,13 @@ protected:
     void addMessageLabels(const WindowSlotList& list);
     // A push button with its objectName and built-in caption.
     QPushButton* button(const char* name, const QString& caption);
-    // The buttons at the bottom, right-aligned, then "Zavřít", which closes the dialog.
-    void addButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons);
+    // The buttons (and what goes with them) at the bottom, right-aligned, then "Zavřít",
+    // which closes the dialog.
+    void addButtonRow(QVBoxLayout* layout, const QList<QWidget*>& buttons);
     // The progress bar of a long copy, hidden until one runs; the dialog gets a fixed size.
     QProgressBar* addProgressBar(QVBoxLayout* layout);
+    // A copy's progress on that bar; every `step` items the dialog is painted again.
+    static RecordCopy::Progress progressOn(QProgressBar* bar, int step);
     void inform(const QString& message);
     void warn(const QString& message);
     bool ask(const QString& question);

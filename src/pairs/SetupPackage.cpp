@@ -193,7 +193,7 @@ QByteArray setupText(const PairDefinition& def)
 }
 
 QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& setupPath,
-                   const RecordCopy::Progress& progress)
+                   const RecordCopy::Progress& progress, const ClipCopy* clips)
 {
     SLIdentifier::quoted(def.table); // throws before any file is written
     const QString dbPath = databasePath(setupPath, def.table);
@@ -212,6 +212,12 @@ QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& se
     // A part left by an export that was killed is simply written over.
     const QString partPath = dbPath + QStringLiteral(".part");
     removeDatabaseFile(partPath);
+    std::optional<PackageClips::Writer> clipWriter;
+    if (clips) {
+        AudioStore installation(clips->installRoot);
+        installation.setPair(def.table, def.audioPrefix1, def.audioPrefix2);
+        clipWriter.emplace(installation, def.table, setupPath);
+    }
     {
         // SQLite would only say that it cannot open a database; the learner is told which file.
         QFile part(partPath);
@@ -235,8 +241,14 @@ QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& se
         recordCount(package, copied);
         package.Commit();
         package.Close();
+        if (clipWriter) {
+            clipWriter->copy(clips->progress);
+            clipWriter->putInPlace();
+        }
         removeSideFiles(dbPath);
         replaceFile(partPath, dbPath);
+        if (clipWriter)
+            clipWriter->finish();
     } catch (...) {
         removeDatabaseFile(partPath);
         throw;
@@ -343,7 +355,8 @@ PairCheck validateAttach(TSLDatabase& db, const PairDefinition& def)
     return checkNotListed(db, def, false);
 }
 
-int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath, const RecordCopy::Progress& progress)
+int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath, const RecordCopy::Progress& progress,
+               const ClipCopy* clips, PackageClips::Brought* brought)
 {
     const PairDefinition& def = setup.def;
     if (!setup.attachable())
@@ -377,6 +390,22 @@ int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath
             throw PackageIncomplete(dbPath, *recorded, found);
     }
 
+    PackageClips::Brought clipsBrought;
+    if (clips) {
+        // The package's clips carry the prefixes they were exported with; they arrive
+        // under those the attached pair gets.
+        auto writtenPrefix = [&row](const char* column, const QString& otherwise) {
+            const int c = row.FieldIndex(QLatin1String(column));
+            return c < 0 || row.isNull(0, c) ? otherwise : row.Field(c).AsString();
+        };
+        AudioStore packageClips(PackageClips::packageRoot(setupPath));
+        packageClips.setPair(def.table, writtenPrefix("audioprf1", def.audioPrefix1),
+                             writtenPrefix("audioprf2", def.audioPrefix2));
+        AudioStore installation(clips->installRoot);
+        installation.setPair(def.table, def.audioPrefix1, def.audioPrefix2);
+        clipsBrought = PackageClips::bringIn(packageClips, installation, clips->progress);
+    }
+
     // The records go into a work table that becomes the pair's table in the commit
     // that lists it, so a killed attach leaves only a work table (see AttachLeftovers).
     const QString work = AttachLeftovers::workTable(db, def.table);
@@ -394,9 +423,12 @@ int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath
         insertLnglistRow(db, row, id, storedColumns(def));
         db.Commit();
         package.Close();
+        if (brought)
+            *brought = clipsBrought;
         return id;
     } catch (...) {
-        // No row in lnglist yet: the half-filled table goes again.
+        // No row in lnglist yet: the half-filled table and the clips brought go again.
+        PackageClips::remove(clipsBrought);
         if (db.InTransaction())
             db.Rollback();
         try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PackageClips.h"
 #include "PairDefinition.h"
 #include "RecordCopy.h"
 
@@ -47,12 +48,20 @@ public:
     qint64 found;
 };
 
+// The installation whose clip tree an export reads or an attach fills, and the
+// progress over the clip files.
+struct ClipCopy {
+    QString installRoot;
+    RecordCopy::Progress progress;
+};
+
 // Writes the package database (records in batches of kExportBatch, their number in the
 // database's header) beside its final name and moves it there once complete, then the
-// INI file. Returns the package database path. Throws TSLError on file or database
-// errors; the previous package is then as it was.
+// INI file. With clips, the pair's clips go into the package as well (PackageClips),
+// replacing a previous package's. Returns the package database path. Throws TSLError
+// on file or database errors; the previous package is then as it was.
 QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& setupPath,
-                   const RecordCopy::Progress& progress = {});
+                   const RecordCopy::Progress& progress = {}, const ClipCopy* clips = nullptr);
 
 // A setup file as read. Each problem names its key ("" for a wrong identification).
 struct SetupInfo {
@@ -76,7 +85,11 @@ PairCheck validateAttach(TSLDatabase& db, const PairDefinition& def);
 // anything is written (PackageIncomplete when it does not hold the records it recorded;
 // a package written before records were recorded is taken as it is); when the copy
 // fails, the new table is removed again and the error propagates. Returns the new pair's Id.
+// With clips, the package's clips are copied first into the installation's tree under
+// the attached pair's prefixes, existing files kept (what happened in `brought`); they
+// are removed again when the records cannot be attached.
 int attachPair(TSLDatabase& db, const SetupInfo& setup, const QString& setupPath,
-               const RecordCopy::Progress& progress = {});
+               const RecordCopy::Progress& progress = {}, const ClipCopy* clips = nullptr,
+               PackageClips::Brought* brought = nullptr);
 
 } // namespace SetupPackage

@@ -77,3 +77,56 @@ TEST(AudioStore, ScrambledClipWinsAndRecordingTargetMakesFolders)
     t.recordingTarget(AudioSlot::L1, 1);
     EXPECT_FALSE(QDir(bare.path() + QStringLiteral("/Audio")).exists());
 }
+
+// Paths below a table folder come from set-up packages too: only the exact path a
+// clip of the pair has names it.
+TEST(AudioStore, ClipAtTakesOnlyThePathsTheStoreWrites)
+{
+    AudioStore s(QStringLiteral("/inst"));
+    s.setPair(QStringLiteral("eng"), QStringLiteral("enga"), QStringLiteral("engb"));
+    const struct {
+        const char* path;
+        std::optional<ClipKey> clip;
+    } cases[] = {
+        {"L1/_0000001_0001000/enga1.wav", ClipKey{AudioSlot::L1, 1, false}},
+        {"L2/_0001001_0002000/enga1234_2.wav", ClipKey{AudioSlot::L2, 1234, false}},
+        {"L3/_0000001_0001000/enga7_3.wav", ClipKey{AudioSlot::L3, 7, false}},
+        {"R1/_0000001_0001000/engb1000.wav", ClipKey{AudioSlot::R1, 1000, false}},
+        {"R3/_0001001_0002000/Awf/engb1234_3.awf", ClipKey{AudioSlot::R3, 1234, true}},
+        {"R2/_9998001_9999000/engb9999000_2.wav", ClipKey{AudioSlot::R2, 9999000, false}},
+        // Leading out of the tree or absolute.
+        {"../../Data/enga1.wav", std::nullopt},
+        {"L1/../L1/_0000001_0001000/enga1.wav", std::nullopt},
+        {"L1/_0000001_0001000/../enga1.wav", std::nullopt},
+        {"/etc/L1/_0000001_0001000/enga1.wav", std::nullopt},
+        {"C:/L1/_0000001_0001000/enga1.wav", std::nullopt},
+        {"L1\\_0000001_0001000\\enga1.wav", std::nullopt},
+        {"L1//_0000001_0001000/enga1.wav", std::nullopt},
+        // Names that are no clip of the pair.
+        {"L1/_0000001_0001000/notes.txt", std::nullopt},
+        {"L1/_0000001_0001000/enga1.exe", std::nullopt},
+        {"L1/_0000001_0001000/enga1.WAV", std::nullopt},
+        {"L1/_0000001_0001000/enga01.wav", std::nullopt},
+        {"L1/_0000001_0001000/enga0.wav", std::nullopt},
+        {"L1/_0000001_0001000/enga.wav", std::nullopt},
+        {"L1/_0000001_0001000/enga1_2.wav", std::nullopt},
+        {"L2/_0000001_0001000/enga1.wav", std::nullopt},
+        {"L1/_0000001_0001000/engb1.wav", std::nullopt},
+        {"L1/_0000001_0001000/enga1.wav.wav", std::nullopt},
+        {"L1/_0000001_0001000/enga1 (2).wav", std::nullopt},
+        {"L1/_0001001_0002000/enga1.wav", std::nullopt},
+        {"L1/_0000001_0001000/enga99999999.wav", std::nullopt},
+        // Form and folder must agree.
+        {"L1/_0000001_0001000/enga1.awf", std::nullopt},
+        {"L1/_0000001_0001000/Awf/enga1.wav", std::nullopt},
+        {"L1/_0000001_0001000/deleted/enga1.wav", std::nullopt},
+        {"X1/_0000001_0001000/enga1.wav", std::nullopt},
+        {"L1/enga1.wav", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(s.clipAt(QLatin1String(c.path)), c.clip) << c.path;
+        if (c.clip)
+            EXPECT_EQ(s.pathInTable(*c.clip), QLatin1String(c.path));
+    }
+}

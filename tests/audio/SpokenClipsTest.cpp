@@ -12,6 +12,7 @@
 #include "storage/PairStatements.h"
 #include "storage/SLDB.h"
 #include "support/TempInstall.h"
+#include "support/TreeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,20 +50,6 @@ protected:
     }
 
     QString clip(AudioSlot slot, int id, bool scrambled = false) const { return store.clipPath(slot, id, scrambled); }
-
-    void putFile(const QString& path, const QByteArray& bytes)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-    static QByteArray bytesOf(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     TempInstall install;
     TSLDatabase db;

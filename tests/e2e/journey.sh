@@ -187,6 +187,7 @@ click_action() {
 }
 widget_text() { field "$(map_line widget "$1" "${2:-}")" 9; }
 widget_enabled() { [ "$(field "$(map_line widget "$1" "${2:-}")" 7)" = 1 ]; }
+widget_checked() { [ "$(field "$(map_line widget "$1" "${2:-}")" 10)" = 1 ]; }
 
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 30 -- "$1"; sleep 0.2; }

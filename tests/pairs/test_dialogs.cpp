@@ -9,6 +9,7 @@
 #include "pairs/PairFields.h"
 #include "pairs/SetupPackage.h"
 #include "platform/KeyboardLayouts.h"
+#include "support/TreeFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -498,6 +499,73 @@ TEST_F(PairDialogTest, ChangeDialogActsOnThePairItWasOpenedFor)
     QTest::mouseClick(child<QPushButton>(edit, "BtnSetup"), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/ENG.INI")));
     EXPECT_FALSE(QFile::exists(out.path() + QStringLiteral("/GER.INI")));
+}
+
+// "Včetně nahrávek" is offered, and ticked, only when the pair has clips; the package
+// then carries them, and the attach brings them, keeping and counting what is there.
+TEST_F(PairDialogTest, RecordingsGoWithThePackageWhenThePairHasThem)
+{
+    NewPair::create(db, english(), false);
+    db.ExecSQL(QStringLiteral("INSERT INTO eng (Id, L1, L2) VALUES (1, 'w', 'x'), (2, 'v', 'y')"));
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng='eng'"));
+    db.Commit();
+    PairDialogs d = dialogs();
+    d.installRoot = install.root();
+    TEditDB edit(db, &keyboards, d);
+    auto* include = child<QCheckBox>(edit, "IncludeAudio");
+    auto* setup = child<QPushButton>(edit, "BtnSetup");
+
+    // A clip set aside with its deleted record is none of the pair's.
+    putFile(install.audioDir() + QStringLiteral("/eng/L1/_0000001_0001000/deleted/enga1.wav"), "RIFF old");
+    edit.prepare();
+    EXPECT_FALSE(include->isEnabled());
+    EXPECT_FALSE(include->isChecked());
+
+    const QMap<QString, QByteArray> clips = {{"L1/_0000001_0001000/enga1.wav", "RIFF 1"},
+                                             {"R3/_0000001_0001000/Awf/engb2_3.awf", "scrambled 2"}};
+    for (auto it = clips.begin(); it != clips.end(); ++it)
+        putFile(install.audioDir() + QStringLiteral("/eng/") + it.key(), it.value());
+    edit.prepare();
+    edit.show();
+    EXPECT_TRUE(include->isEnabled());
+    EXPECT_TRUE(include->isChecked());
+    QTest::mouseClick(setup, Qt::LeftButton);
+    EXPECT_EQ(filesWithBytesBelow(out.path() + QStringLiteral("/Tesmoli/Audio")),
+              (QMap<QString, QByteArray>{{"eng/L1/_0000001_0001000/enga1.wav", "RIFF 1"},
+                                         {"eng/R3/_0000001_0001000/Awf/engb2_3.awf", "scrambled 2"}}));
+
+    // Unticked, the package is the one without clips.
+    QTemporaryDir plain;
+    PairDialogs withoutClips = d;
+    withoutClips.saveFile = [&plain](const QString&, const QString& proposed) { return plain.path() + '/' + proposed; };
+    TEditDB second(db, &keyboards, withoutClips);
+    second.prepare();
+    second.show();
+    QTest::mouseClick(child<QCheckBox>(second, "IncludeAudio"), Qt::LeftButton);
+    EXPECT_FALSE(child<QCheckBox>(second, "IncludeAudio")->isChecked());
+    QTest::mouseClick(child<QPushButton>(second, "BtnSetup"), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(plain.path() + QStringLiteral("/Tesmoli/Data/eng/eng.db")));
+    EXPECT_FALSE(QFileInfo::exists(plain.path() + QStringLiteral("/Tesmoli/Audio")));
+
+    TempInstall other;
+    putFile(other.audioDir() + QStringLiteral("/eng/L1/_0000001_0001000/enga1.wav"), "RIFF theirs");
+    TSLDatabase target;
+    target.DBName = other.dbPath();
+    target.Open();
+    PairDialogs intoOther = dialogs();
+    intoOther.installRoot = other.root();
+    TConnectDB connect(target, &keyboards, intoOther);
+    connect.prepare();
+    connect.show();
+    openPath = out.path() + QStringLiteral("/ENG.INI");
+    QTest::mouseClick(child<QPushButton>(connect, "BtnBrowse"), Qt::LeftButton);
+    messages.clear();
+    QTest::mouseClick(child<QPushButton>(connect, "BtnAttach"), Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Nový jazyk byl přidán do systému\nNahrávky, které v systému již "
+                                                   "byly, zůstaly beze změny: 1")});
+    EXPECT_EQ(filesWithBytesBelow(other.audioDir() + QStringLiteral("/eng")),
+              (QMap<QString, QByteArray>{{"L1/_0000001_0001000/enga1.wav", "RIFF theirs"},
+                                         {"R3/_0000001_0001000/Awf/engb2_3.awf", "scrambled 2"}}));
 }
 
 } // namespace

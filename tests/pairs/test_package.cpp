@@ -9,6 +9,7 @@
 #include "storage/SLError.h"
 #include "support/ChildProcess.h"
 #include "support/FullDisk.h"
+#include "support/TreeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -538,6 +539,207 @@ TEST_F(PackageReplacementTest, AttachRefusesAPackageHoldingOtherRecordsThanItWas
     // One written before packages recorded their records attaches as it is.
     changePackage(QStringLiteral("PRAGMA application_id=0; PRAGMA user_version=0"));
     EXPECT_EQ(attachElsewhere(), 1200);
+}
+
+} // namespace
+
+namespace {
+
+// A pair with clips in several slots and forms, the package's and the installations'
+// clip trees compared file by file.
+class PackageClipsTest : public PackageTest {
+protected:
+    void SetUp() override
+    {
+        PackageTest::SetUp();
+        makePair(1200);
+    }
+    // The clips of the fixture's pair: main, supplementary and third clips, a second
+    // thousand folder and a scrambled clip.
+    QMap<QString, QByteArray> addClips()
+    {
+        const QMap<QString, QByteArray> clips = {
+            {"L1/_0000001_0001000/enga1.wav", "RIFF L1 1"},
+            {"L2/_0000001_0001000/enga2_2.wav", "RIFF L2 2"},
+            {"L3/_0000001_0001000/enga7_3.wav", "RIFF L3 7"},
+            {"R1/_0001001_0002000/engb1001.wav", "RIFF R1 1001"},
+            {"R2/_0000001_0001000/engb2_2.wav", "RIFF R2 2"},
+            {"R3/_0000001_0001000/Awf/engb5_3.awf", QByteArray("\x01\x02scrambled\x00\xff", 13)},
+        };
+        for (auto it = clips.begin(); it != clips.end(); ++it)
+            putFile(install.audioDir() + QStringLiteral("/eng/") + it.key(), it.value());
+        return clips;
+    }
+    QString setupPath() const { return out.path() + QStringLiteral("/ENG.INI"); }
+    QString packageClips() const { return out.path() + QStringLiteral("/Tesmoli/Audio/eng"); }
+    void exportWithClips(const RecordCopy::Progress& clipProgress = {})
+    {
+        const SetupPackage::ClipCopy clips{install.root(), clipProgress};
+        SetupPackage::exportPair(db, *PairCatalogue::readPair(db, QStringLiteral("eng")), setupPath(), {}, &clips);
+    }
+    // Attaches the package into another installation, its clips too.
+    int attachInto(TempInstall& other, PackageClips::Brought* brought = nullptr,
+                   const RecordCopy::Progress& records = {})
+    {
+        TSLDatabase target;
+        target.DBName = other.dbPath();
+        target.Open();
+        const SetupPackage::ClipCopy clips{other.root(), {}};
+        return SetupPackage::attachPair(target, SetupPackage::readSetup(setupPath()), setupPath(), records, &clips,
+                                        brought);
+    }
+};
+
+TEST_F(PackageClipsTest, ClipsTravelWithThePackageAndArriveByteForByte)
+{
+    const QMap<QString, QByteArray> clips = addClips();
+    // A clip set aside when its record was deleted is no clip of the pair.
+    putFile(install.audioDir() + QStringLiteral("/eng/L1/_0000001_0001000/deleted/enga3.wav"), "RIFF old");
+
+    int copied = 0;
+    exportWithClips([&copied](int done, int total) {
+        copied = done;
+        EXPECT_EQ(total, 6);
+    });
+    EXPECT_EQ(copied, 6);
+    EXPECT_EQ(filesWithBytesBelow(packageClips()), clips);
+    EXPECT_EQ(QDir(out.path() + QStringLiteral("/Tesmoli/Audio")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("eng")})
+        << "nothing of the copy stays beside the package's clips";
+
+    // The second installation already has a clip of record 2 (of a pair deleted there):
+    // it is kept, and counted.
+    TempInstall other;
+    const QString existing = other.audioDir() + QStringLiteral("/eng/R2/_0000001_0001000/engb2_2.wav");
+    putFile(existing, "RIFF mine");
+    PackageClips::Brought brought;
+    attachInto(other, &brought);
+    QMap<QString, QByteArray> expected = clips;
+    expected[QStringLiteral("R2/_0000001_0001000/engb2_2.wav")] = "RIFF mine";
+    EXPECT_EQ(filesWithBytesBelow(other.audioDir() + QStringLiteral("/eng")), expected);
+    EXPECT_EQ(brought.written.size(), 5);
+    EXPECT_EQ(brought.kept, 1);
+    EXPECT_EQ(brought.leftOut, 0);
+}
+
+TEST_F(PackageClipsTest, WithoutClipsThePackageIsAsItWasAndAttachesWithoutClips)
+{
+    addClips();
+    exportTo(out.path());
+    EXPECT_FALSE(QFileInfo::exists(out.path() + QStringLiteral("/Tesmoli/Audio")));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("ENG.INI"), QStringLiteral("Tesmoli")}));
+
+    TempInstall other;
+    PackageClips::Brought brought;
+    EXPECT_GT(attachInto(other, &brought), 0);
+    EXPECT_FALSE(QFileInfo::exists(other.audioDir() + QStringLiteral("/eng")));
+    EXPECT_EQ(brought.written.size() + brought.kept + brought.leftOut, 0);
+}
+
+// A setup file whose prefixes were changed (so that they differ from a pair of the
+// installation) gives the attached pair those prefixes: its clips arrive under them.
+TEST_F(PackageClipsTest, ClipsArriveUnderTheAttachedPairsPrefixes)
+{
+    addClips();
+    exportWithClips();
+    QFile ini(setupPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+    const QByteArray text =
+        ini.readAll().replace("Audioprefix=enga", "Audioprefix=xyz").replace("Audioprefix=engb", "Audioprefix=xy1");
+    ini.resize(0);
+    ini.write(text);
+    ini.close();
+
+    TempInstall other;
+    attachInto(other);
+    const QStringList arrived = filesWithBytesBelow(other.audioDir() + QStringLiteral("/eng")).keys();
+    EXPECT_EQ(arrived, (QStringList{"L1/_0000001_0001000/xyz1.wav", "L2/_0000001_0001000/xyz2_2.wav",
+                                    "L3/_0000001_0001000/xyz7_3.wav", "R1/_0001001_0002000/xy11001.wav",
+                                    "R2/_0000001_0001000/xy12_2.wav", "R3/_0000001_0001000/Awf/xy15_3.awf"}));
+}
+
+// A copy that stops (a full disk, a killed program) leaves the previous package with
+// its clips; the next export that completes replaces them, the pair's clips as they are then.
+TEST_F(PackageClipsTest, AStoppedClipCopyLeavesThePreviousPackageAsItWas)
+{
+    const QMap<QString, QByteArray> first = addClips();
+    exportWithClips();
+    const QByteArray packageDb = bytesOf(out.path() + QStringLiteral("/Tesmoli/Data/eng/eng.db"));
+    putFile(install.audioDir() + QStringLiteral("/eng/L1/_0000001_0001000/enga9.wav"), "RIFF new");
+    ASSERT_TRUE(QFile::remove(install.audioDir() + QStringLiteral("/eng/L1/_0000001_0001000/enga1.wav")));
+
+    EXPECT_THROW(exportWithClips([](int done, int) {
+                     if (done == 3)
+                         throw TSLError(QStringLiteral("Cannot write file: stopped"));
+                 }),
+                 TSLError);
+    EXPECT_EQ(filesWithBytesBelow(packageClips()), first);
+    EXPECT_EQ(bytesOf(out.path() + QStringLiteral("/Tesmoli/Data/eng/eng.db")), packageDb);
+    EXPECT_EQ(QDir(out.path() + QStringLiteral("/Tesmoli/Audio")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("eng")});
+
+    exportWithClips();
+    QMap<QString, QByteArray> now = first;
+    now.remove(QStringLiteral("L1/_0000001_0001000/enga1.wav"));
+    now.insert(QStringLiteral("L1/_0000001_0001000/enga9.wav"), "RIFF new");
+    EXPECT_EQ(filesWithBytesBelow(packageClips()), now);
+}
+
+// What a killed export left beside the package's clips: its copy goes, and the
+// previous clips, moved aside just before it was killed, come back.
+TEST_F(PackageClipsTest, WhatAKilledExportLeftBesideTheClipsIsTidiedUp)
+{
+    const QMap<QString, QByteArray> clips = addClips();
+    exportWithClips();
+    const QString audio = out.path() + QStringLiteral("/Tesmoli/Audio/");
+    ASSERT_TRUE(QDir().rename(audio + QStringLiteral("eng"), audio + QStringLiteral("eng.old")));
+    putFile(audio + QStringLiteral("eng.part/L1/_0000001_0001000/enga1.wav"), "RIFF half");
+
+    EXPECT_THROW(exportWithClips([](int, int) { throw TSLError(QStringLiteral("stopped")); }), TSLError);
+    EXPECT_EQ(filesWithBytesBelow(packageClips()), clips);
+    EXPECT_EQ(QDir(audio).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("eng")});
+}
+
+// An attach whose records cannot be copied leaves the installation's clip tree as it
+// was: the clips it brought go again, the ones that were there stay.
+TEST_F(PackageClipsTest, AFailedAttachTakesBackTheClipsItBrought)
+{
+    addClips();
+    exportWithClips();
+    TempInstall other;
+    const QString existing = other.audioDir() + QStringLiteral("/eng/R2/_0000001_0001000/engb2_2.wav");
+    putFile(existing, "RIFF mine");
+    EXPECT_THROW(attachInto(other, nullptr,
+                            [](int done, int) {
+                                if (done == 1000)
+                                    throw TSLError(QStringLiteral("stopped"));
+                            }),
+                 TSLError);
+    EXPECT_EQ(filesWithBytesBelow(other.audioDir() + QStringLiteral("/eng")).keys(),
+              QStringList{QStringLiteral("R2/_0000001_0001000/engb2_2.wav")});
+    EXPECT_EQ(bytesOf(existing), QByteArray("RIFF mine"));
+    EXPECT_GT(attachInto(other), 0) << "attached again whole";
+    EXPECT_EQ(filesWithBytesBelow(other.audioDir() + QStringLiteral("/eng")).size(), 6);
+}
+
+// Saved into the folder above an installation folder called Tesmoli, the package's
+// clip folder is the installation's own: it stays as it is, clips set aside included.
+TEST_F(PackageClipsTest, APackageOverTheInstallationsOwnTreeLeavesItsClipsInPlace)
+{
+    const QString root = out.path() + QStringLiteral("/Tesmoli");
+    const QMap<QString, QByteArray> clips = {{"L1/_0000001_0001000/enga1.wav", "RIFF 1"},
+                                             {"L1/_0000001_0001000/deleted/enga2.wav", "RIFF aside"}};
+    for (auto it = clips.begin(); it != clips.end(); ++it)
+        putFile(root + QStringLiteral("/Audio/eng/") + it.key(), it.value());
+    const SetupPackage::ClipCopy fromThere{root, {}};
+    SetupPackage::exportPair(db, *PairCatalogue::readPair(db, QStringLiteral("eng")), setupPath(), {}, &fromThere);
+    EXPECT_EQ(filesWithBytesBelow(root + QStringLiteral("/Audio/eng")), clips);
+
+    TempInstall other;
+    attachInto(other);
+    EXPECT_EQ(filesWithBytesBelow(other.audioDir() + QStringLiteral("/eng")).keys(),
+              QStringList{QStringLiteral("L1/_0000001_0001000/enga1.wav")});
 }
 
 } // namespace

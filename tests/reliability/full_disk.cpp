@@ -1,5 +1,5 @@
 // A full disk under each kind of write: a verdict, an edit, a counter reset, an export,
-// a page file, a set-up package and a track. The learner is told once, in a message
+// a page file, a set-up package (with and without its clips) and a track. The learner is told once, in a message
 // that says what failed, and the disk holds what it held: the database unchanged and
 // sound, an earlier file under its name as it was, nothing half-written beside it.
 // Once there is room again, the same command works.
@@ -166,6 +166,29 @@ const Case kCases[] = {
      [](Scene& s, Problems& p) {
          p.expectEqual(QString::number(scalar(s.target, QStringLiteral("SELECT count(*) FROM rel"))),
                        QString::number(kRecords), QStringLiteral("the package after the failed one"));
+     }},
+    // Room for the package database, not for the clips (each larger than the room,
+    // for the file-size limit too).
+    {"PackageWithClips", 1024 * 1024, "full|disk|I/O|Cannot write",
+     [](Scene& s) {
+         addClips(s.install.root(), kTable, 3, {AudioSlot::L1}, 1000000);
+         s.db = s.install.dbPath();
+         s.target = s.disk.file(QStringLiteral("Tesmoli/Data/rel/rel.db"));
+         const QStringList args{QStringLiteral("package"), s.db, kTable, s.disk.file(QStringLiteral("REL.INI"))};
+         s.earlierFile(args);
+         return args + QStringList{s.install.root()};
+     },
+     [](Scene& s, Problems& p) {
+         targetUnchanged(s, p);
+         onlyTarget(s, p, {QStringLiteral("REL.INI"), QStringLiteral("Tesmoli/Data/rel/rel.db")});
+     },
+     [](Scene& s, Problems& p) {
+         for (int id = 1; id <= 3; ++id) {
+             const QString clip = QStringLiteral("L1/_0000001_0001000/rela%1.wav").arg(id);
+             p.expect(fileBytes(s.disk.file(QStringLiteral("Tesmoli/Audio/rel/") + clip)) ==
+                          fileBytes(s.install.audioDir() + QStringLiteral("/rel/") + clip),
+                      QStringLiteral("the package's clip ") + clip);
+         }
      }},
     {"Track", 64 * 1024, "writ|file|disk",
      [](Scene& s) {

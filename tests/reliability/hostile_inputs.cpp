@@ -1,7 +1,7 @@
 // Set-up packages and page files made to hurt: program tables as the pair's table,
-// "../" and quotes and SQL in names, broken package databases, absurd numbers in
-// records and page files. Each is either taken as plain data or refused with one
-// message, and the installation's database keeps every table and row it had.
+// "../" and quotes and SQL in names, broken package databases, links and stray files
+// among a package's clips, absurd numbers in records and page files. Each is either taken as plain data or refused with
+// one message, and the installation's database keeps every table and row it had.
 #include "Problems.h"
 #include "Reliability.h"
 
@@ -205,6 +205,118 @@ TEST_P(HostilePackage, IsTakenAsDataOrRefusedOnce)
     RELIABILITY_REPORT(p, c.waitsFor);
 }
 
+// A package carrying one clip of record 1 and entries made to reach beyond the clip
+// tree or to pass for clips.
+struct ClipScene : PackageScene {
+    QString clips = QFileInfo(setup).absolutePath() + QStringLiteral("/Tesmoli/Audio/rel/");
+    QString outside = QFileInfo(setup).absolutePath() + QStringLiteral("/outside/");
+    QString secret = target.dbPath(); // what a link out of the package could bring in
+
+    ClipScene() { put(clips + QStringLiteral("L1/_0000001_0001000/rela1.wav"), "RIFF good"); }
+    static void put(const QString& path, const QByteArray& content)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeFile(path, content);
+    }
+    void link(const QString& to, const QString& name)
+    {
+        QDir().mkpath(QFileInfo(clips + name).absolutePath());
+        ASSERT_TRUE(QFile::link(to, clips + name)) << name.toStdString();
+    }
+};
+
+struct ClipCase {
+    const char* name;
+    std::function<void(ClipScene&)> spoil;
+    int leftOut; // entries the learner is told were left out
+    bool goodArrives = true;
+};
+
+const ClipCase kClipCases[] = {
+    {"LinkToAFileOutside", [](ClipScene& s) { s.link(s.secret, QStringLiteral("L1/_0000001_0001000/rela2.wav")); }, 1},
+    {"LinkedSlotFolder",
+     [](ClipScene& s) {
+         ClipScene::put(s.outside + QStringLiteral("_0000001_0001000/relb1.wav"), "RIFF outside");
+         s.link(s.outside, QStringLiteral("R1"));
+     },
+     1},
+    {"LinkedThousandFolder",
+     [](ClipScene& s) {
+         ClipScene::put(s.outside + QStringLiteral("relb1_2.wav"), "RIFF outside");
+         s.link(s.outside, QStringLiteral("R2/_0000001_0001000"));
+     },
+     1},
+    {"LinkedTableFolder",
+     [](ClipScene& s) {
+         ClipScene::put(s.outside + QStringLiteral("L1/_0000001_0001000/rela1.wav"), "RIFF outside");
+         QDir(s.clips).removeRecursively();
+         ASSERT_TRUE(QFile::link(s.outside, s.clips.chopped(1)));
+     },
+     1, false},
+    {"NamesThatAreNoClips",
+     [](ClipScene& s) {
+         for (const char* name :
+              {"L1/_0000001_0001000/notes.txt", "L1/_0000001_0001000/rela2.exe", "L1/_0000001_0001000/rela02.wav",
+               "L1/_0000001_0001000/rela2_2.wav", "L1/_0001001_0002000/rela3.wav", "L1/_0000001_0001000/Awf/rela4.wav",
+               "L1/_0000001_0001000/relb5.wav", "X9/_0000001_0001000/rela6.wav"})
+             ClipScene::put(s.clips + QLatin1String(name), "RIFF stray");
+     },
+     8},
+    {"PathSignsInNames",
+     [](ClipScene& s) {
+         // Legal in a file name here, a path on another system.
+         ClipScene::put(s.clips + QStringLiteral("L1/_0000001_0001000/..\\..\\..\\Program\\rela7.wav"), "x");
+         ClipScene::put(s.clips + QStringLiteral("L1/_0000001_0001000/C:rela8.wav"), "x");
+         ClipScene::put(s.clips + QStringLiteral("L1/.../rela9.wav"), "x");
+     },
+     3},
+    {"ParentFolderInThePackagesPrefix",
+     [](ClipScene& s) { s.changePackage(QStringLiteral("UPDATE lnglist SET audioprf1='../../../Data/x'")); }, 0, false},
+};
+
+void PrintTo(const ClipCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HostileClipEntry : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(HostileClipEntry, IsLeftOutAndNothingLeavesTheClipTree)
+{
+    const ClipCase& c = GetParam();
+    ClipScene s;
+    c.spoil(s);
+    const QByteArray secret = fileBytes(s.secret);
+    auto outsideTheClipTree = [&s] {
+        QStringList files = filesBelow(s.target.root());
+        files.removeIf([](const QString& f) {
+            return f.startsWith(QLatin1String("Audio/rel/")) || f.startsWith(QLatin1String("Data/"));
+        });
+        return files;
+    };
+    const QStringList before = outsideTheClipTree();
+    const WorkerRun run = runWorker({QStringLiteral("attach"), s.target.dbPath(), s.setup});
+
+    Problems p;
+    const QStringList told = run.values(QStringLiteral("message"));
+    p.expect(run.ok(), QStringLiteral("not attached: ") + run.describe());
+    p.expectEqual(QString::number(told.size()), QStringLiteral("1"), QStringLiteral("messages"));
+    const QStringList arrived = filesBelow(s.target.audioDir() + QStringLiteral("/rel"));
+    p.expectEqual(arrived.join(' '), c.goodArrives ? QStringLiteral("L1/_0000001_0001000/rela1.wav") : QString(),
+                  QStringLiteral("clips that arrived"));
+    if (c.goodArrives)
+        p.expect(fileBytes(s.target.audioDir() + QStringLiteral("/rel/L1/_0000001_0001000/rela1.wav")) == "RIFF good",
+                 QStringLiteral("the clip's bytes"));
+    p.expect(outsideTheClipTree() == before, QStringLiteral("files outside the clip tree changed"));
+    p.expect(fileBytes(s.secret).size() >= secret.size(), QStringLiteral("the database file shrank"));
+    // The closing message counts what was left out (the built-in Czech text here).
+    p.expect(c.leftOut ? told.value(0).contains(QStringLiteral("převzaty: %1").arg(c.leftOut))
+                       : !told.value(0).contains(QStringLiteral("převzaty")),
+             QStringLiteral("the entries left out are not counted as %1: ").arg(c.leftOut) + told.value(0));
+    RecordProperty("told", told.join(QStringLiteral(" | ")).toStdString());
+    RELIABILITY_REPORT(p, nullptr);
+}
+
 // The page-file layout: header signature and four numbers, the list signature, the
 // page count, one offset per page, then the pages (enhanced metafiles).
 constexpr int kWidthAt = 12;
@@ -330,6 +442,8 @@ std::string pageName(const ::testing::TestParamInfo<PageCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, HostilePackage, ::testing::ValuesIn(kPackageCases), packageName);
+INSTANTIATE_TEST_SUITE_P(Inputs, HostileClipEntry, ::testing::ValuesIn(kClipCases),
+                         [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Inputs, HostilePageFile, ::testing::ValuesIn(kPageCases), pageName);
 
 } // namespace

@@ -14,14 +14,17 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <stdexcept>
 
 namespace {
 
-// package DB TABLE SETUP: the pair's set-up package with SETUP as its INI file.
+// package DB TABLE SETUP [ROOT]: the pair's set-up package with SETUP as its INI file,
+// carrying the clips of the installation ROOT when given.
 void package(const QStringList& args, int)
 {
     TSLDatabase db;
@@ -30,10 +33,12 @@ void package(const QStringList& args, int)
     const std::optional<PairDefinition> def = PairCatalogue::readPair(db, args.value(1));
     if (!def)
         throw std::runtime_error("no such pair");
-    SetupPackage::exportPair(db, *def, args.value(2));
+    const SetupPackage::ClipCopy clips{args.value(3), {}};
+    SetupPackage::exportPair(db, *def, args.value(2), {}, clips.installRoot.isEmpty() ? nullptr : &clips);
 }
 
-// attach DB SETUP: the attach dialog reads SETUP and attaches its package.
+// attach DB SETUP: the attach dialog reads SETUP and attaches its package, clips into
+// the installation that holds DB in its Data folder.
 void attach(const QStringList& args, int)
 {
     TSLDatabase db;
@@ -42,6 +47,9 @@ void attach(const QStringList& args, int)
     QStringList messages;
     bool attached = false;
     PairDialogs d;
+    QDir data = QFileInfo(args.value(0)).absoluteDir();
+    data.cdUp();
+    d.installRoot = data.absolutePath();
     d.ask = [](const QString&) { return true; };
     d.warn = [&messages](const QString& m) { messages << m; };
     d.inform = [&](const QString& m) {
