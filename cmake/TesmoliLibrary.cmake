@@ -14,7 +14,6 @@ function(tesmoli_library name)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(tesmoli_${name} STATIC ${sources} ${headers})
   target_include_directories(tesmoli_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(tesmoli_${name} PRIVATE -Wall -Wextra)
   target_link_libraries(tesmoli_${name} PUBLIC ${ARG_LINKS})
 endfunction()
 

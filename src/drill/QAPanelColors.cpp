@@ -70,8 +70,8 @@ TColorsPanel::TColorsPanel(Settings& settings, QWidget* parent)
 {
     setObjectName(QStringLiteral("XColorsContent"));
     auto* layout = new QVBoxLayout(this);
-    auto caption = [](const char* name, const QString& text, QWidget* parent) {
-        auto* l = new QLabel(text, parent);
+    auto caption = [](const char* name, const QString& text, QWidget* owner) {
+        auto* l = new QLabel(text, owner);
         l->setObjectName(QLatin1String(name));
         return l;
     };

@@ -126,7 +126,8 @@ TEST(AudioStore, ClipAtTakesOnlyThePathsTheStoreWrites)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(s.clipAt(QLatin1String(c.path)), c.clip) << c.path;
-        if (c.clip)
+        if (c.clip) {
             EXPECT_EQ(s.pathInTable(*c.clip), QLatin1String(c.path));
+        }
     }
 }

@@ -67,7 +67,7 @@ TEST_P(VoiceChoice, FollowsTheKeyboardThenTheName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VoiceChoice, ::testing::ValuesIn(kVoiceCases),
-                         [](const ::testing::TestParamInfo<VoiceCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<VoiceCase>& param) { return std::string(param.param.name); });
 
 } // namespace
 

@@ -404,8 +404,9 @@ TEST_F(TrackBuilderFixture, FailuresAreReportedAndLeaveNoPartialTrackAndTheOldFi
         } catch (const EWaveStreamError& e) {
             EXPECT_STREQ(e.what(), c.message) << c.name;
         }
-        if (c.fileName != target)
+        if (c.fileName != target) {
             EXPECT_FALSE(QFile::exists(c.fileName)) << c.name;
+        }
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("the learner's earlier track")) << c.name;
@@ -745,8 +746,9 @@ TEST_F(TrackBuilderDialog, ANameWithoutTheWavEndingGetsItAndBuilds)
         click("SpeedButton2");
         EXPECT_TRUE(dialog->lastResult().built);
         EXPECT_TRUE(QFile::exists(out(QLatin1String(c.saved))));
-        if (QLatin1String(c.typed) != QLatin1String(c.saved))
+        if (QLatin1String(c.typed) != QLatin1String(c.saved)) {
             EXPECT_FALSE(QFile::exists(out(QLatin1String(c.typed))));
+        }
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

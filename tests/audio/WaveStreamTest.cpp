@@ -84,7 +84,7 @@ TEST_P(WaveParse, FromFileAndFromMemory)
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, WaveParse, ::testing::ValuesIn(parseCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(WaveStream, MissingFileCannotBeOpened)
 {

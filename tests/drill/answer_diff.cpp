@@ -62,7 +62,7 @@ TEST_P(AnswerDiffCases, MarksTheDifferingCharacters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AnswerDiffCases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DiffCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DiffCase>& param) { return std::string(param.param.name); });
 
 } // namespace
 

@@ -196,8 +196,9 @@ TEST_F(CycleCommands, AllRecordsFulfilledDuringTheTestEndIt)
     cycle->start();
     for (int i = 0; i < 2; ++i) {
         cycle->VrTimerMainTimer(); // nothing pending after the first question
-        if (i == 0)
+        if (i == 0) {
             ASSERT_EQ(cycle->state(), State::QuestionShown);
+        }
         cycle->showAnswer();
         cycle->judgeRight();
         cycle->next();

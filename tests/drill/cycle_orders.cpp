@@ -118,8 +118,9 @@ TEST_F(CycleOrders, ShuffleAsksEveryRecordOnceACycle)
                 block << ask();
                 cycle->showAnswer();
             }
-            if (!previous.isEmpty())
+            if (!previous.isEmpty()) {
                 EXPECT_NE(block.first(), previous.last());
+            }
             previous = block;
             std::sort(block.begin(), block.end());
             EXPECT_EQ(block, expected) << round;

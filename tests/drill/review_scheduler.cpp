@@ -222,8 +222,9 @@ TEST_F(ReviewStore, OverruledVerdictIsReplacedInTheScheduleAndHistory)
                                {now.toSecsSinceEpoch(), 0, 1, 1, 1, 1, 2, 4000}};
     for (const auto& row : rows) {
         for (int c = 0; c < 8; ++c)
-            if (c != 1)
+            if (c != 1) {
                 EXPECT_EQ(ds.Field(c).AsIntegerOr(-1), row[c]) << c;
+            }
         EXPECT_EQ(ds.Field(1).AsString(), QStringLiteral("tst"));
         ds.Next();
     }

@@ -115,10 +115,12 @@ TEST(ReviewWeek, DueCountsHistoryAndCountersAgreeOverAWeek)
             ++verdicts;
             cycle.next();
         }
-        if (dueTomorrow)
+        if (dueTomorrow) {
             EXPECT_EQ(reviewed.size(), *dueTomorrow);
-        if (day > 0)
+        }
+        if (day > 0) {
             EXPECT_GT(reviewed.size(), 0);
+        }
         EXPECT_EQ(brought.size(), kNewPerDay);
 
         const QList<int> forecast = report.dueForecast(who, limits, 8);

@@ -130,8 +130,9 @@ TEST_F(TrainerTest, DrillQuestionJudgedRightCountsForTheActiveUserAndDirection)
     EXPECT_EQ(after[1], before[1] + (right == 0 ? 1 : 0));
     EXPECT_EQ(after[4], before[4] + (right == 0 ? 1 : 0));
     EXPECT_EQ(status(9), QStringLiteral("%1 R").arg(after[1]));
-    if (right == 0)
+    if (right == 0) {
         EXPECT_NE(status(9), rightOnceBefore);
+    }
 
     action("Stop1")->trigger();
     EXPECT_TRUE(action("Start1")->isEnabled());
@@ -398,7 +399,7 @@ TEST_F(TrainerTest, SpokenClipsFromTheAudioMenuAndWhilePlaying)
         return ds.Field(0).AsIntegerOr(0);
     }();
     ASSERT_GT(lessonRecords, 0);
-    TForm1& w = open();
+    open();
     QAction* onTheFly = action("SpeakOnTheFly1");
     ASSERT_NE(onTheFly, nullptr);
     EXPECT_FALSE(onTheFly->isChecked());

@@ -412,8 +412,9 @@ TEST_F(PackageTest, PackageIsWrittenInsideTheChosenFolderAndAttachesWhateverTheS
                   QStringList{QLatin1String(c.folder)})
             << "nothing written beside the chosen folder: " << c.saved;
         const QString setupPath = folder + QLatin1Char('/') + QLatin1String(c.renamed);
-        if (setupPath != folder + QLatin1Char('/') + QLatin1String(c.saved))
+        if (setupPath != folder + QLatin1Char('/') + QLatin1String(c.saved)) {
             ASSERT_TRUE(QFile::rename(folder + QLatin1Char('/') + QLatin1String(c.saved), setupPath));
+        }
 
         TempInstall other;
         TSLDatabase target;

@@ -416,10 +416,11 @@ TEST_F(ReportPanelTest, EveryPopupTextHasASlotOfItsOwn)
     std::function<void(QMenu*)> walk = [&](QMenu* m) {
         EXPECT_TRUE(m == report->popupMenu() || m->title().startsWith(QLatin1String("[["))) << m->title().toStdString();
         for (QAction* a : m->actions()) {
-            if (a->menu())
+            if (a->menu()) {
                 walk(a->menu());
-            else if (!a->isSeparator())
+            } else if (!a->isSeparator()) {
                 EXPECT_TRUE(a->text().startsWith(QLatin1String("[["))) << a->text().toStdString();
+            }
         }
     };
     walk(report->popupMenu());

@@ -183,10 +183,10 @@ TEST_F(ImportDialogTest, EveryTextItShowsComesFromItsSlots)
         else if (auto* t = qobject_cast<QTableWidget*>(o))
             // The texts of the file and the headings that name the pair's languages and the
             // grid's codes are no slots; the lesson and topic headings and the notes are.
-            for (int c = ImportTextFieldCount; c < t->columnCount(); ++c) {
-                check(t, t->horizontalHeaderItem(c)->text());
+            for (int col = ImportTextFieldCount; col < t->columnCount(); ++col) {
+                check(t, t->horizontalHeaderItem(col)->text());
                 for (int r = 0; r < t->rowCount(); ++r)
-                    check(t, t->item(r, c)->text());
+                    check(t, t->item(r, col)->text());
             }
     }
     EXPECT_TRUE(unreached.isEmpty()) << unreached.join('\n').toStdString();

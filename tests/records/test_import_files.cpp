@@ -202,6 +202,6 @@ TEST_P(ImportFileTest, LeavesTheExpectedRecords)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ImportFileTest, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FileCase>& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -225,4 +225,4 @@ TEST_P(OverviewTextSortTest, AsciiAndDecodedTextsOrderAsOneCompare)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, OverviewTextSortTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Encoded" : "CodePage"; });
+                         [](const auto& param) { return param.param ? "Encoded" : "CodePage"; });

@@ -96,7 +96,7 @@ TEST_P(RecordEditorEncodingTest, QuoteIsStoredIntact)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFlags, RecordEditorEncodingTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Encoded" : "CodePage"; });
+                         [](const auto& param) { return param.param ? "Encoded" : "CodePage"; });
 
 TEST_F(RecordEditorTest, SaveInDirectionPLWritesTheSidesBack)
 {

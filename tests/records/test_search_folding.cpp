@@ -52,6 +52,6 @@ TEST_P(SearchFoldingTable, Folds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SearchFoldingTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<FoldCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FoldCase>& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -279,8 +279,9 @@ TEST(WorksheetLayout, HeadersNumberThePagesAndRecordsFollowThem)
     drawWorksheet(tall, kLetter, fields(), r, WorksheetOptions{}, QStringLiteral("Slovíčka"));
     int lastPage = 0;
     for (const auto& t : tall.fieldTexts()) {
-        if (t.page != lastPage)
+        if (t.page != lastPage) {
             EXPECT_EQ(t.rect.top(), kLetter.MaT + 300 + 300) << "page " << t.page;
+        }
         lastPage = t.page;
     }
     EXPECT_GE(lastPage, 3);

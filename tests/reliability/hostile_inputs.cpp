@@ -443,7 +443,7 @@ std::string pageName(const ::testing::TestParamInfo<PageCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, HostilePackage, ::testing::ValuesIn(kPackageCases), packageName);
 INSTANTIATE_TEST_SUITE_P(Inputs, HostileClipEntry, ::testing::ValuesIn(kClipCases),
-                         [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ClipCase>& param) { return std::string(param.param.name); });
 INSTANTIATE_TEST_SUITE_P(Inputs, HostilePageFile, ::testing::ValuesIn(kPageCases), pageName);
 
 } // namespace

@@ -87,10 +87,6 @@ QStringList start(Scene& s)
 {
     return {QStringLiteral("start"), s.db};
 }
-QStringList verdict(Scene& s)
-{
-    return {QStringLiteral("drill"), s.db, kTable, QStringLiteral("1")};
-}
 // The program started on the database and a verdict given in its window.
 QStringList startAndVerdict(Scene& s)
 {

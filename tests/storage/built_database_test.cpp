@@ -100,8 +100,9 @@ TEST_F(BuiltDatabase, TwentySevenLanguagesInOrderWithTheirTables)
         auto texts = query(QStringLiteral("SELECT count(*) as N FROM ") + table);
         const int n2 = int(texts->FieldByName("N").AsIntegerOr(0));
         EXPECT_GT(n2, 27);
-        if (rows >= 0)
+        if (rows >= 0) {
             EXPECT_EQ(n2, rows) << "every text table has a row for every slot";
+        }
         rows = n2;
     }
     auto current = query(QStringLiteral("SELECT * FROM resstat"));

@@ -56,8 +56,9 @@ TEST_F(StorageTest, FullDiskFailureIsFollowedByWritesThatCommit)
             }
             ASSERT_EQ(bool(sqlite3_get_autocommit(db->handle())), c.endsTransaction);
             EXPECT_EQ(db->InTransaction(), !c.endsTransaction);
-            if (c.endsTransaction)
+            if (c.endsTransaction) {
                 EXPECT_NO_THROW(db->Rollback());
+            }
         }
         db->ExecSQL(QStringLiteral("INSERT INTO t (a, b) VALUES (20, 'after')"));
         EXPECT_TRUE(db->InTransaction());

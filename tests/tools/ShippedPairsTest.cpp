@@ -122,7 +122,7 @@ TEST_P(ShippedPairTest, TextsDecodeToTheSourceTextWithoutDuplicates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedPairTest, ::testing::ValuesIn(kPairs),
-                         [](const auto& info) { return std::string(info.param.table + 1); });
+                         [](const auto& param) { return std::string(param.param.table + 1); });
 
 TEST(ShippedPairList, PairsAreListedInIdOrderWithValidUniqueNames)
 {
