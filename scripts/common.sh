@@ -10,7 +10,7 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   qt6-translations-l10n fonts-noto-core fonts-noto-cjk librsvg2-bin qt6-gtk-platformtheme)
 TEST_PACKAGES=(xvfb xauth x11-xkb-utils openbox xdotool wmctrl x11-utils sqlite3 pulseaudio pulseaudio-utils poppler-utils imagemagick mariadb-server
-  desktop-file-utils appstream)
+  desktop-file-utils appstream clang-format git)
 
 # Installs the packages that are not installed yet; a second run asks apt nothing.
 install_missing() {
