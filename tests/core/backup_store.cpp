@@ -5,6 +5,7 @@
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 #include "storage/SLError.h"
+#include "support/ChildProcess.h"
 #include "support/TempInstall.h"
 
 #include <QCryptographicHash>
@@ -319,7 +320,7 @@ TEST(DailyBackup, ADiskThatFillsUpDuringTheBackupLeavesTheDatabaseIntactAndTheLe
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)
-        _exit(drillWithFilesLimitedTo(dbPath, 256 * 1024));
+        endChildProcess(drillWithFilesLimitedTo(dbPath, 256 * 1024));
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the drill ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);

@@ -6,6 +6,19 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// A child ends without running the parent's exit handlers; in the sanitizer build its
+// leaks are looked for first, since the leak check at exit never runs after _exit.
+[[noreturn]] inline void endChildProcess(int code)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    _exit(code);
+}
 
 // Runs `work` in a child process, for what must not happen to the test's own: being
 // killed half-way, or a disk that fills up. Returns the child's exit code (the
@@ -15,7 +28,7 @@ inline int inChildProcess(const std::function<int()>& work)
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0)
-        _exit(work());
+        endChildProcess(work());
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid)
         return -1;
