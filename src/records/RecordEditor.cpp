@@ -49,13 +49,12 @@ void RecordEditor::resetToIdle()
 {
     clearLines();
     saveEnabled_ = false;
-    saveregim_ = false;
-    newregim_ = false;
+    mode_ = Mode::Idle;
     currentGroupEnabled_ = false;
     newGroupEnabled_ = false;
     newButtonEnabled_ = true;
-    edit9_ = 0;
-    edit10_ = -1;
+    loadedId_ = 0;
+    loadedRow_ = -1;
     emit stateChanged();
 }
 
@@ -89,19 +88,20 @@ void RecordEditor::loadRecord(int row)
     const OverviewModel* model = grid_.model();
     if (!writeMode_ || row < 0 || row >= model->rowCount())
         return;
-    edit9_ = model->idAt(row);
-    edit10_ = row;
-    saveregim_ = false;
+    loadedId_ = model->idAt(row);
+    loadedRow_ = row;
+    // While the lines take the record's texts it is not yet the one being edited.
+    if (mode_ == Mode::Editing)
+        mode_ = Mode::Idle;
     saveEnabled_ = false;
     texts_[Edit1] = model->cellText(row, ColFirst);
     texts_[Edit2] = model->cellText(row, ColSecond);
     texts_[Edit3] = model->cellText(row, ColA);
     texts_[Edit4] = model->cellText(row, ColB);
     emit textsChanged();
-    saveregim_ = true;
+    mode_ = Mode::Editing;
     currentGroupEnabled_ = true;
     newGroupEnabled_ = false;
-    newregim_ = false;
     newButtonEnabled_ = true;
     readLoadedRecord();
     emit stateChanged();
@@ -111,7 +111,7 @@ void RecordEditor::readLoadedRecord()
 {
     TSLDataSet ds(&db_);
     ds.setSQL(QStringLiteral("SELECT * FROM ") + SLIdentifier::quoted(pair_.table) + QStringLiteral(" WHERE ID=?"),
-              {edit9_});
+              {loadedId_});
     ds.Open();
     if (ds.Eof())
         return;
@@ -126,7 +126,7 @@ void RecordEditor::setText(int line, const QString& text)
     if (line < Edit1 || line > Edit4 || texts_[size_t(line)] == text)
         return;
     texts_[size_t(line)] = text;
-    if (saveregim_ && !saveEnabled_) {
+    if (mode_ == Mode::Editing && !saveEnabled_) {
         saveEnabled_ = true;
         emit stateChanged();
     }
@@ -156,9 +156,9 @@ int RecordEditor::gridRowOfLoaded() const
 {
     // The grid may have been sorted since the record was loaded.
     OverviewModel* model = grid_.model();
-    if (edit10_ >= 0 && edit10_ < model->rowCount() && model->idAt(edit10_) == edit9_)
-        return edit10_;
-    return model->rowOfId(edit9_);
+    if (loadedRow_ >= 0 && loadedRow_ < model->rowCount() && model->idAt(loadedRow_) == loadedId_)
+        return loadedRow_;
+    return model->rowOfId(loadedId_);
 }
 
 bool RecordEditor::save()
@@ -170,26 +170,26 @@ bool RecordEditor::save()
             return false;
         }
     }
-    if (edit9_ == 0)
+    if (loadedId_ == 0)
         return false;
     const bool swapped = settings_.directionq() == 1;
     const QByteArray l1 = preparedText(swapped ? Edit2 : Edit1);
     const QByteArray l2 = preparedText(swapped ? Edit1 : Edit2);
     const QString table = SLIdentifier::quoted(pair_.table);
     db_.ExecSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET L1=?, L2=?, baseq=?, basew=? WHERE ID=?"),
-                {l1, l2, preparedText(Edit3), preparedText(Edit4), edit9_});
+                {l1, l2, preparedText(Edit3), preparedText(Edit4), loadedId_});
     db_.Commit();
 
     TSLDataSet ds(&db_);
-    ds.setSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ID=?"), {edit9_});
+    ds.setSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ID=?"), {loadedId_});
     ds.Open();
     if (!ds.Eof()) {
         const QString storedL1 = sideTextForDisplay(ds.FieldByName(QStringLiteral("L1")).AsBytes(), pair_.l1Unicode);
         const QString storedL2 = sideTextForDisplay(ds.FieldByName(QStringLiteral("L2")).AsBytes(), pair_.l2Unicode);
         const QString a = sideTextForDisplay(ds.FieldByName(QStringLiteral("baseq")).AsBytes(), pair_.l1Unicode);
         const QString b = sideTextForDisplay(ds.FieldByName(QStringLiteral("basew")).AsBytes(), pair_.l2Unicode);
-        edit10_ = gridRowOfLoaded();
-        grid_.model()->setRecordTexts(edit9_, swapped ? storedL2 : storedL1, swapped ? storedL1 : storedL2, a, b);
+        loadedRow_ = gridRowOfLoaded();
+        grid_.model()->setRecordTexts(loadedId_, swapped ? storedL2 : storedL1, swapped ? storedL1 : storedL2, a, b);
     }
     saveEnabled_ = false;
     emit stateChanged();
@@ -200,10 +200,9 @@ void RecordEditor::startNewRecord()
 {
     clearLines();
     saveEnabled_ = false;
-    saveregim_ = false;
+    mode_ = Mode::Adding;
     currentGroupEnabled_ = false;
     newGroupEnabled_ = true;
-    newregim_ = true;
     newButtonEnabled_ = false;
     emit stateChanged();
     emit scrollGridToEnd();
@@ -254,9 +253,9 @@ bool RecordEditor::insert()
 
 void RecordEditor::enterPressed(int line)
 {
-    if (saveregim_ && saveEnabled_)
+    if (mode_ == Mode::Editing && saveEnabled_)
         save();
-    if (newregim_) {
+    if (mode_ == Mode::Adding) {
         const int other = (line == Edit1 || line == Edit3) ? Edit2 : Edit1;
         if (texts_[size_t(other)].isEmpty())
             emit focusLine(other);
@@ -280,7 +279,7 @@ const char* topicLabel(int typeq)
 
 bool RecordEditor::changeTopic(int typeq)
 {
-    if (!saveregim_ || edit9_ == 0 || typeq < 0 || typeq > 4)
+    if (mode_ != Mode::Editing || loadedId_ == 0 || typeq < 0 || typeq > 4)
         return false;
     const QString question = dialogs_.text(QStringLiteral("x_PRE")) + dialogs_.text(QLatin1String(topicLabel(typeq))) +
                              dialogs_.text(QStringLiteral("x_REA"));
@@ -291,7 +290,7 @@ bool RecordEditor::changeTopic(int typeq)
     }
     currentTopic_ = typeq;
     db_.ExecSQL(QStringLiteral("UPDATE ") + SLIdentifier::quoted(pair_.table) + QStringLiteral(" SET Typeq=? WHERE ID=?"),
-                {typeq, edit9_});
+                {typeq, loadedId_});
     db_.Commit();
     emit statusRefreshAll();
     return true;
@@ -299,7 +298,7 @@ bool RecordEditor::changeTopic(int typeq)
 
 bool RecordEditor::changeLesson(int index)
 {
-    if (!saveregim_ || edit9_ == 0 || index < 0)
+    if (mode_ != Mode::Editing || loadedId_ == 0 || index < 0)
         return false;
     const QString question =
         dialogs_.text(QStringLiteral("x_LSS")) + QLatin1Char(' ') + QString::number(index + 1) + dialogs_.text(QStringLiteral("x_REL"));
@@ -310,7 +309,7 @@ bool RecordEditor::changeLesson(int index)
     }
     currentLessonIndex_ = index;
     db_.ExecSQL(QStringLiteral("UPDATE ") + SLIdentifier::quoted(pair_.table) + QStringLiteral(" SET Lesson=? WHERE ID=?"),
-                {index + 1, edit9_});
+                {index + 1, loadedId_});
     db_.Commit();
     emit statusRefreshAll();
     return true;
@@ -328,7 +327,7 @@ QString quotedForQuestion(const QString& text)
 bool RecordEditor::deleteRecord()
 {
     // Only a loaded record is deleted: the question shows what goes.
-    if (!saveregim_ || edit9_ == 0)
+    if (mode_ != Mode::Editing || loadedId_ == 0)
         return false;
     const QString question = dialogs_.text(QStringLiteral("x_DEL")) + QStringLiteral("\r\n\r\n") +
                              quotedForQuestion(texts_[Edit1]) + QStringLiteral("\r\n") +
@@ -338,19 +337,19 @@ bool RecordEditor::deleteRecord()
     {
         SLTransaction transaction(db_);
         db_.ExecSQL(QStringLiteral("DELETE FROM  ") + SLIdentifier::quoted(pair_.table) + QStringLiteral(" WHERE ID=?"),
-                    {edit9_});
+                    {loadedId_});
         // A new record may be given this Id again; it must not inherit this one's schedule.
-        TrainerTables::forgetRecord(db_, pair_.table, edit9_);
+        TrainerTables::forgetRecord(db_, pair_.table, loadedId_);
         transaction.commit();
     }
-    emit recordDeleted(edit9_);
-    grid_.model()->removeRecord(edit9_);
+    emit recordDeleted(loadedId_);
+    grid_.model()->removeRecord(loadedId_);
     clearLines();
-    saveregim_ = false;
+    mode_ = Mode::Idle;
     saveEnabled_ = false;
     currentGroupEnabled_ = false;
-    edit9_ = 0;
-    edit10_ = -1;
+    loadedId_ = 0;
+    loadedRow_ = -1;
     emit stateChanged();
     emit focusGrid();
     return true;

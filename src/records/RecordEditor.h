@@ -20,6 +20,9 @@ class RecordEditor : public QObject {
     Q_OBJECT
 public:
     enum Line { Edit1 = 0, Edit2 = 1, Edit3 = 2, Edit4 = 3 };
+    // What Enter and the topic, lesson and delete commands act on: nothing, the
+    // record loaded from the grid, or a new record being typed.
+    enum class Mode { Idle, Editing, Adding };
 
     RecordEditor(TSLDatabase& db, Settings& settings, const ActivePair& pair, OverviewGrid& grid,
                  RecordsDialogs dialogs, QObject* parent = nullptr);
@@ -28,14 +31,13 @@ public:
     std::function<void(int localeId)> activateKeyboard;
 
     bool writeMode() const { return writeMode_; }
-    bool saveregim() const { return saveregim_; }
-    bool newregim() const { return newregim_; }
+    Mode mode() const { return mode_; }
     bool saveEnabled() const { return saveEnabled_; }
     bool newButtonEnabled() const { return newButtonEnabled_; }
     bool currentGroupEnabled() const { return currentGroupEnabled_; }
     bool newGroupEnabled() const { return newGroupEnabled_; }
-    int loadedId() const { return edit9_; }
-    int loadedRow() const { return edit10_; }
+    int loadedId() const { return loadedId_; }
+    int loadedRow() const { return loadedRow_; }
     int typeqrt() const { return typeqrt_; }
     int lessqrt() const { return lessqrt_; }
     // Ticked topic of the loaded record (Typeq code) and its lesson list index.
@@ -104,14 +106,13 @@ private:
     RecordsDialogs dialogs_;
 
     bool writeMode_ = false;
-    bool saveregim_ = false;
-    bool newregim_ = false;
+    Mode mode_ = Mode::Idle;
     bool saveEnabled_ = false;
     bool newButtonEnabled_ = true;
     bool currentGroupEnabled_ = false;
     bool newGroupEnabled_ = false;
-    int edit9_ = 0;
-    int edit10_ = -1;
+    int loadedId_ = 0;   // the ID of the record in the edit lines, 0 for none
+    int loadedRow_ = -1; // its grid row when loaded; the ID decides when they differ
     int typeqrt_ = 0;
     int lessqrt_ = 0;
     int currentTopic_ = -1;

@@ -1,24 +1,26 @@
 #include "RecordsFixture.h"
 
 namespace {
+using Mode = RecordEditor::Mode;
 struct EditorState {
-    bool saveregim, newregim, save, newButton, current, fresh;
+    Mode mode;
+    bool save, newButton, current, fresh;
     bool operator==(const EditorState&) const = default;
 };
 EditorState stateOf(const RecordEditor& e)
 {
-    return {e.saveregim(), e.newregim(), e.saveEnabled(), e.newButtonEnabled(), e.currentGroupEnabled(),
-            e.newGroupEnabled()};
+    return {e.mode(), e.saveEnabled(), e.newButtonEnabled(), e.currentGroupEnabled(), e.newGroupEnabled()};
 }
 void PrintTo(const EditorState& s, std::ostream* os)
 {
-    *os << "saveregim " << s.saveregim << " newregim " << s.newregim << " save " << s.save << " new " << s.newButton
-        << " current " << s.current << " new-group " << s.fresh;
+    static const char* const modes[] = {"idle", "editing", "adding"};
+    *os << modes[int(s.mode)] << " save " << s.save << " new " << s.newButton << " current " << s.current
+        << " new-group " << s.fresh;
 }
-const EditorState kIdle{false, false, false, true, false, false};
-const EditorState kLoaded{true, false, false, true, true, false};
-const EditorState kChanged{true, false, true, true, true, false};
-const EditorState kNewRecord{false, true, false, false, false, true};
+const EditorState kIdle{Mode::Idle, false, true, false, false};
+const EditorState kLoaded{Mode::Editing, false, true, true, false};
+const EditorState kChanged{Mode::Editing, true, true, true, false};
+const EditorState kNewRecord{Mode::Adding, false, false, false, true};
 } // namespace
 
 class RecordEditorTest : public RecordsFixture {
