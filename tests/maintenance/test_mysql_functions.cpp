@@ -184,20 +184,28 @@ TEST(CounterBands, EdgesOfTheBands)
 
 TEST_F(MySQLFunctions, RandomResultsStayInTheirBandAndSpareHighIds)
 {
-    serverTable("rndpair", {{1, "a", "a"}, {301, "b", "b"}, {2950, "c", "c"}, {3301, "d", "d"}});
+    serverTable("rndpair", {{1, "a", "a"}, {301, "b", "b"}, {2200, "c", "c"}, {3301, "d", "d"}});
     server.ExecSQL("UPDATE rndpair SET GoodAnsWA=?, BadAnsQSF=? WHERE ID=?", {99, 98, 3301});
 
-    EXPECT_EQ(fillRandomResults(server, "rndpair"), 3);
+    // The draw gives each band's top, so a fill that writes anything but the drawn
+    // value (the band's low bound, say) is caught.
+    QList<std::pair<int, int>> asked;
+    const auto top = [&asked](int low, int high) {
+        asked.append({low, high});
+        return high;
+    };
+    EXPECT_EQ(fillRandomResults(server, "rndpair", top), 3);
+    EXPECT_EQ(asked.size(), 3 * int(std::size(kCounters)));
     const MySQLResult r = server.Query("SELECT * FROM rndpair ORDER BY ID");
     for (int i = 0; i < r.rows.size(); ++i) {
         const int id = r.value(i, "ID").toInt();
         const CounterBand b = counterBand(id);
+        if (!b.valid())
+            continue;
+        EXPECT_LT(b.low, b.high) << id;
         for (const char* counter : kCounters) {
-            const int v = r.value(i, counter).toInt();
-            if (!b.valid())
-                continue;
-            EXPECT_GE(v, b.low) << id << counter;
-            EXPECT_LE(v, b.high) << id << counter;
+            EXPECT_EQ(r.value(i, counter).toInt(), b.high) << id << counter;
+            EXPECT_TRUE(asked.contains(std::pair(b.low, b.high))) << id;
         }
     }
     EXPECT_EQ(r.value(3, "GoodAnsWA"), "99");

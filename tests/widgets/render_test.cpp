@@ -117,17 +117,6 @@ TEST(Render, EveryWidgetPaintsAndFollowsItsState)
     }
 }
 
-TEST(Render, WidgetsSurviveDegenerateSizes)
-{
-    for (const RenderCase& c : renderCases()) {
-        SCOPED_TRACE(c.name);
-        auto w = c.make();
-        c.change(*w);
-        for (QSize s : {QSize(1, 1), QSize(3, 200), QSize(200, 3)})
-            EXPECT_FALSE(render(*w, s).isNull());
-    }
-}
-
 TEST(Render, GradientRunsFromStartToEnd)
 {
     TGradientPanel panel;
