@@ -2,6 +2,7 @@
 
 #include "storage/Identifier.h"
 #include "storage/PairStatements.h"
+#include "storage/SLCacheLimit.h"
 #include "storage/SLDB.h"
 #include "storage/SLReader.h"
 #include "storage/SLStatement.h"
@@ -9,6 +10,10 @@
 #include <vector>
 
 namespace {
+
+// Room for the pages a batch writes, many times over; the copy reads and writes
+// each page of the table only once, so a bigger cache would only hold memory.
+constexpr int kCopyCacheKb = 4096;
 
 bool isTextColumn(const QString& column)
 {
@@ -57,6 +62,8 @@ int copyRecords(TSLDatabase& from, const QString& fromTable, TSLDatabase& to, co
     // the copy holds a single row whatever the size of the table.
     const QString quotedFrom = SLIdentifier::quoted(fromTable);
     const QString quotedTo = SLIdentifier::quoted(toTable);
+    const SLCacheLimit fromCache(from, kCopyCacheKb);
+    const SLCacheLimit toCache(to, kCopyCacheKb);
     const int total = int(recordCount(from, quotedFrom));
     TSLReader rows(from, QStringLiteral("SELECT * FROM ") + quotedFrom);
     TSLStatement insert(to, insertStatement(quotedTo));
