@@ -2,15 +2,18 @@
 
 #include "storage/Identifier.h"
 #include "storage/PairStatements.h"
+#include "storage/SLCacheLimit.h"
 #include "storage/SLDB.h"
-#include "storage/SLDataSet.h"
+#include "storage/SLReader.h"
+#include "storage/SLStatement.h"
 
 #include <vector>
 
 namespace {
 
-// Rows per INSERT: one statement carries many rows, well under SQLite's limit of bound values.
-constexpr int kRowsPerStatement = 200;
+// Room for the pages a batch writes, many times over; the copy reads and writes
+// each page of the table only once, so a bigger cache would only hold memory.
+constexpr int kCopyCacheKb = 4096;
 
 bool isTextColumn(const QString& column)
 {
@@ -18,18 +21,29 @@ bool isTextColumn(const QString& column)
     return texts.contains(column);
 }
 
-QString insertStatement(const QString& quotedTable, int rows)
+QString insertStatement(const QString& quotedTable)
 {
     const QStringList& columns = PairStatements::pairColumns();
-    QString values = QStringLiteral("(?");
+    QString values = QStringLiteral("?");
     for (qsizetype i = 1; i < columns.size(); ++i)
         values += QStringLiteral(",?");
-    values += QLatin1Char(')');
-    QString sql = QStringLiteral("INSERT INTO ") + quotedTable + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
-                  QStringLiteral(") VALUES ") + values;
-    for (int r = 1; r < rows; ++r)
-        sql += QLatin1Char(',') + values;
-    return sql;
+    return QStringLiteral("INSERT INTO ") + quotedTable + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+           QStringLiteral(") VALUES (") + values + QLatin1Char(')');
+}
+
+qint64 recordCount(TSLDatabase& db, const QString& quotedTable)
+{
+    TSLReader count(db, QStringLiteral("SELECT count(*) FROM ") + quotedTable);
+    return count.next() ? count.integer(0) : 0;
+}
+
+// A counter stored as a text or a real (a package written by hand) counts only when
+// the whole text is a whole number, as it always did; anything else is 0.
+qint64 counterFromText(QByteArrayView bytes)
+{
+    bool ok = false;
+    const qint64 value = QByteArray(bytes.data(), bytes.size()).trimmed().toLongLong(&ok);
+    return ok ? value : 0;
 }
 
 } // namespace
@@ -44,58 +58,52 @@ int copyRecords(TSLDatabase& from, TSLDatabase& to, const QString& table, int ba
 int copyRecords(TSLDatabase& from, const QString& fromTable, TSLDatabase& to, const QString& toTable, int batchRows,
                 const Progress& progress)
 {
-    const QString quoted = SLIdentifier::quoted(toTable);
-    TSLDataSet ds(&from);
-    ds.setSQL(QStringLiteral("SELECT * FROM ") + SLIdentifier::quoted(fromTable));
-    ds.Open();
-    const int total = ds.RecordCount();
+    // The rows are read one at a time and written through one prepared statement, so
+    // the copy holds a single row whatever the size of the table.
+    const QString quotedFrom = SLIdentifier::quoted(fromTable);
+    const QString quotedTo = SLIdentifier::quoted(toTable);
+    const SLCacheLimit fromCache(from, kCopyCacheKb);
+    const SLCacheLimit toCache(to, kCopyCacheKb);
+    const int total = int(recordCount(from, quotedFrom));
+    TSLReader rows(from, QStringLiteral("SELECT * FROM ") + quotedFrom);
+    TSLStatement insert(to, insertStatement(quotedTo));
     if (progress)
         progress(0, total);
 
-    const QStringList& columns = PairStatements::pairColumns();
-    std::vector<int> source;
-    std::vector<bool> text;
-    for (const QString& c : columns) {
-        source.push_back(ds.FieldIndex(c));
-        text.push_back(isTextColumn(c));
-    }
-    const QString fullStatement = insertStatement(quoted, kRowsPerStatement);
+    struct Column {
+        int source; // -1 when the source table lacks it
+        bool text;
+    };
+    std::vector<Column> columns;
+    for (const QString& c : PairStatements::pairColumns())
+        columns.push_back({rows.columnIndex(c), isTextColumn(c)});
 
     int commits = 0;
     int inBatch = 0;
-    SLParams params;
-    int pendingRows = 0;
-    auto flushRows = [&] {
-        if (!pendingRows)
-            return;
-        to.ExecSQL(pendingRows == kRowsPerStatement ? fullStatement : insertStatement(quoted, pendingRows), params);
-        params.clear();
-        pendingRows = 0;
-    };
-    for (int row = 0; row < total; ++row) {
-        for (size_t c = 0; c < source.size(); ++c) {
-            const int col = source[c];
-            const bool missing = col < 0 || ds.isNull(row, col);
-            int length = 0;
-            const char* bytes = missing ? "" : ds.data(row, col, &length);
-            if (text[c])
-                params.append(QByteArray(bytes, length));
+    int done = 0;
+    while (rows.next()) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int index = int(c) + 1;
+            const int source = columns[c].source;
+            const bool missing = source < 0 || rows.isNull(source);
+            if (columns[c].text)
+                insert.bindText(index, missing ? QByteArrayView("") : rows.bytes(source));
+            else if (missing)
+                insert.bindInteger(index, 0);
             else
-                params.append(missing ? qint64(0) : QByteArray(bytes, length).trimmed().toLongLong());
+                insert.bindInteger(index,
+                                   rows.isInteger(source) ? rows.integer(source) : counterFromText(rows.bytes(source)));
         }
-        ++pendingRows;
-        if (pendingRows == kRowsPerStatement)
-            flushRows();
+        insert.run();
         if (++inBatch == batchRows) {
-            flushRows();
             to.Commit();
             ++commits;
             inBatch = 0;
         }
+        ++done;
         if (progress)
-            progress(row + 1, total);
+            progress(done, total);
     }
-    flushRows();
     if (to.InTransaction()) {
         to.Commit();
         ++commits;
