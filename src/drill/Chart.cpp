@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "storage/Identifier.h"
 #include "storage/SLDB.h"
+#include "storage/SLTransaction.h"
 #include "storage/SLDataSet.h"
 #include "storage/SLError.h"
 
@@ -43,7 +44,8 @@ LessonChartData computeLessonChart(TSLDatabase& db, const LessonChartQuery& quer
             db.ExecSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 AS SELECT * FROM main.%1 WHERE 0")
                            .arg(QLatin1String(table)),
                        {}, false);
-    try {
+    {
+        SLTransaction transaction(db);
         for (const char* table : kWorkTables)
             db.ExecSQL(QStringLiteral("DELETE from ") + QLatin1String(table));
 
@@ -71,10 +73,7 @@ LessonChartData computeLessonChart(TSLDatabase& db, const LessonChartQuery& quer
         // The work tables hold floats, so the division keeps its fraction before round().
         db.ExecSQL(QStringLiteral("INSERT INTO lngch (XLesson, Xtch, Xdone) Select XLesson, round((Xtch*100)/Xcnt) "
                                   "as Xtch, round((Xdone*100)/Xcnt) as Xdone from lngc4"));
-        db.Commit();
-    } catch (...) {
-        db.Rollback();
-        throw;
+        transaction.commit();
     }
 
     LessonChartData data;

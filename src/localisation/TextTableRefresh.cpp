@@ -3,6 +3,7 @@
 #include "storage/Identifier.h"
 #include "storage/PairStatements.h"
 #include "storage/SLDB.h"
+#include "storage/SLTransaction.h"
 #include "storage/SLDataSet.h"
 #include "storage/SLError.h"
 
@@ -68,7 +69,8 @@ int refreshTextTables(const QString& builtDatabase, const QString& installedData
     db.Open();
     db.ExecSQL(QStringLiteral("ATTACH DATABASE ? AS built"), {builtDatabase}, false);
     int rewritten = 0;
-    try {
+    {
+        SLTransaction transaction(db);
         for (const QString& table : builtTextTables(db)) {
             const QString quoted = SLIdentifier::quoted(table);
             const bool exists = tableExists(db, table);
@@ -92,10 +94,7 @@ int refreshTextTables(const QString& builtDatabase, const QString& installedData
             db.ExecSQL(QStringLiteral("UPDATE main.reslist SET hide_m=0 WHERE langstat IN (%1)").arg(newlyOffered));
         // All tables or none: a half-refreshed installation would mix two programs' texts.
         if (rewritten > 0 || offerings > 0)
-            db.Commit();
-    } catch (const TSLError&) {
-        db.Rollback();
-        throw;
+            transaction.commit();
     }
     db.Close();
     return rewritten;

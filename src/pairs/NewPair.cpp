@@ -6,6 +6,7 @@
 #include "storage/PairStatements.h"
 #include "storage/SLDB.h"
 #include "storage/SLError.h"
+#include "storage/SLTransaction.h"
 
 namespace NewPair {
 
@@ -29,29 +30,24 @@ int create(TSLDatabase& db, const PairDefinition& def, bool reservedMode)
         !SLIdentifier::isValid(def.audioPrefix2) || isProgramTable(def.table))
         throw TSLError(QStringLiteral("Invalid table name: ") + def.table);
     const QString createSql = PairStatements::createPairTable(def.table, def.l1Unicode, def.l2Unicode);
-    try {
-        // A leftover table without a lnglist row is replaced; in the same
-        // transaction, so a failed create keeps it.
-        db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + SLIdentifier::quoted(def.table));
-        db.ExecSQL(createSql);
-        const int id = PairCatalogue::nextPairId(db);
-        QStringList names{QStringLiteral("Id")};
-        SLParams values{id};
-        for (const StoredColumn& c : storedColumns(def)) {
-            names << c.name;
-            values << c.value;
-        }
-        db.ExecSQL(QStringLiteral("INSERT INTO lnglist (") + names.join(QStringLiteral(", ")) +
-                       QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(names.size() - 1) +
-                       QLatin1Char(')'),
-                   values);
-        db.Commit();
-        return id;
-    } catch (...) {
-        if (db.InTransaction())
-            db.Rollback();
-        throw;
+    SLTransaction transaction(db);
+    // A leftover table without a lnglist row is replaced; in the same
+    // transaction, so a failed create keeps it.
+    db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + SLIdentifier::quoted(def.table));
+    db.ExecSQL(createSql);
+    const int id = PairCatalogue::nextPairId(db);
+    QStringList names{QStringLiteral("Id")};
+    SLParams values{id};
+    for (const StoredColumn& c : storedColumns(def)) {
+        names << c.name;
+        values << c.value;
     }
+    db.ExecSQL(QStringLiteral("INSERT INTO lnglist (") + names.join(QStringLiteral(", ")) +
+                   QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(names.size() - 1) +
+                   QLatin1Char(')'),
+               values);
+    transaction.commit();
+    return id;
 }
 
 } // namespace NewPair

@@ -5,6 +5,7 @@
 #include "storage/Identifier.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
+#include "storage/SLTransaction.h"
 #include "storage/TrainerTables.h"
 
 namespace PairDeletion {
@@ -57,17 +58,14 @@ Outcome deletePair(TSLDatabase& db, const PairListItem& item, bool forceWithReco
     const QString quoted = SLIdentifier::quoted(item.table);
     if (!forceWithRecords && hasRecords(db, item.table))
         return Outcome::NotEmpty;
-    try {
+    {
+        SLTransaction transaction(db);
         db.ExecSQL(QStringLiteral("DELETE FROM lnglist WHERE tableq=?"), {item.table});
         // A row whose table went missing can still be removed.
         db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
         // A pair made later under the same name starts without this one's past.
         TrainerTables::forgetPair(db, item.table);
-        db.Commit();
-    } catch (...) {
-        if (db.InTransaction())
-            db.Rollback();
-        throw;
+        transaction.commit();
     }
     PairDeletionNotice::send(item.table);
     return Outcome::Deleted;
