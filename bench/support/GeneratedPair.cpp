@@ -32,7 +32,8 @@ QString generatedPairDatabase(int records)
         db.ExecSQL(PairStatements::createPairTable(table, true, true));
         db.ExecSQL(QStringLiteral("INSERT INTO lnglist (Id, tableq, texts, audioprf1, audioprf2, L1ML, L2ML) "
                                   "VALUES ((SELECT coalesce(max(Id), 0)+1 FROM lnglist), ?, ?, ?, ?, 1, 1)"),
-                   {table, UnicodeToStr(QStringLiteral("Generated %1").arg(records)), table + "a", table + "b"});
+                   {table.toLatin1(), UnicodeToStr(QStringLiteral("Generated %1").arg(records)), (table + "a").toLatin1(),
+                    (table + "b").toLatin1()});
         // Deterministic content: the same file on every machine.
         QRandomGenerator rng(records);
         const QString insert = QStringLiteral(

@@ -15,7 +15,7 @@ SqlClause scheduledFrom(const DrillRequest& r)
     return {QStringLiteral("SELECT %1 FROM %2 JOIN tesmoli_schedule ON pair_table=? AND record_id=ID AND user=? "
                            "AND direction=? WHERE ")
                 .arg(drillColumns(r.direction), SLIdentifier::quoted(r.scope.table)),
-            {r.scope.table, int(r.user), int(r.direction)}};
+            {r.scope.table.toLatin1(), int(r.user), int(r.direction)}};
 }
 
 SqlClause dueBefore(const DrillRequest& r, const QDateTime& moment, bool inclusive)
@@ -35,7 +35,7 @@ int DueOrder::newToday(const DrillRequest& r)
     TSLDataSet ds(&r.db);
     ds.setSQL(QStringLiteral("SELECT count(*) AS CNT FROM tesmoli_schedule WHERE pair_table=? AND user=? AND "
                              "direction=? AND first_review>=?"),
-              {r.scope.table, int(r.user), int(r.direction), r.now.date().startOfDay().toSecsSinceEpoch()});
+              {r.scope.table.toLatin1(), int(r.user), int(r.direction), r.now.date().startOfDay().toSecsSinceEpoch()});
     ds.Open();
     return int(ds.Field(0).AsIntegerOr(0));
 }
@@ -76,7 +76,7 @@ bool DueOrder::next(const DrillRequest& r, DrillRecord& record)
         if (scheduled)
             fresh += {QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tesmoli_schedule WHERE pair_table=? AND "
                                      "record_id=ID AND user=? AND direction=?)"),
-                      {r.scope.table, int(r.user), int(r.direction)}};
+                      {r.scope.table.toLatin1(), int(r.user), int(r.direction)}};
         fresh += passed;
         fresh.text += QStringLiteral(" LIMIT 1");
         found = firstDrillRecord(r.db, fresh, record);

@@ -31,7 +31,7 @@ QList<DayAnswers> ProgressReport::answersPerDay(const ReviewKey& who, int days) 
     ds.setSQL(QStringLiteral("SELECT date(answered_at, 'unixepoch', 'localtime') AS day, sum(verdict>1) AS R, "
                              "sum(verdict=1) AS W FROM tesmoli_history WHERE pair_table=? AND user=? AND "
                              "direction=? AND answered_at>=? GROUP BY day"),
-              {who.table, int(who.user), int(who.direction), first.startOfDay().toSecsSinceEpoch()});
+              {who.table.toLatin1(), int(who.user), int(who.direction), first.startOfDay().toSecsSinceEpoch()});
     ds.Open();
     for (; !ds.Eof(); ds.Next()) {
         const qint64 index = first.daysTo(dayOf(ds));
@@ -67,7 +67,7 @@ QList<int> ProgressReport::dueForecast(const ReviewKey& who, const DrillLimits& 
                              "direction=? AND %2<? AND %3<? AND due<? GROUP BY day")
                   .arg(SLIdentifier::quoted(who.table), rightCounter(who.user, who.direction),
                        wrongCounter(who.user, who.direction)),
-              {who.table, int(who.user), int(who.direction), limits.maxRight, limits.maxWrong,
+              {who.table.toLatin1(), int(who.user), int(who.direction), limits.maxRight, limits.maxWrong,
                today.addDays(days).startOfDay().toSecsSinceEpoch()});
     ds.Open();
     for (; !ds.Eof(); ds.Next()) {

@@ -20,7 +20,7 @@ Grade gradeFromVerdict(qint64 verdict)
 
 SLParams keyParams(const ReviewKey& key)
 {
-    return {key.table, key.recordId, int(key.user), int(key.direction)};
+    return {key.table.toLatin1(), key.recordId, int(key.user), int(key.direction)};
 }
 
 } // namespace

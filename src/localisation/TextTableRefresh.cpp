@@ -40,7 +40,7 @@ int count(TSLDatabase& db, const QString& sql)
 bool tableExists(TSLDatabase& db, const QString& table)
 {
     TSLDataSet ds(&db);
-    ds.setSQL(QStringLiteral("SELECT count(*) AS CNT FROM main.sqlite_master WHERE type='table' AND name=?"), {table});
+    ds.setSQL(QStringLiteral("SELECT count(*) AS CNT FROM main.sqlite_master WHERE type='table' AND name=?"), {table.toLatin1()});
     ds.Open();
     const bool exists = ds.FieldByName(QStringLiteral("CNT")).AsIntegerOr(0) > 0;
     ds.Close();
@@ -67,7 +67,7 @@ int refreshTextTables(const QString& builtDatabase, const QString& installedData
     TSLDatabase db;
     db.DBName = installedDatabase;
     db.Open();
-    db.ExecSQL(QStringLiteral("ATTACH DATABASE ? AS built"), {builtDatabase}, false);
+    db.ExecSQL(QStringLiteral("ATTACH DATABASE ? AS built"), {builtDatabase.toUtf8()}, false);
     int rewritten = 0;
     {
         SLTransaction transaction(db);

@@ -1,5 +1,6 @@
 #include "AttachLeftovers.h"
 
+#include "storage/CharRef.h"
 #include "storage/Identifier.h"
 #include "storage/PairStatements.h"
 #include "storage/SLDB.h"
@@ -17,7 +18,7 @@ constexpr int kLongestName = 64; // as SLIdentifier takes them
 bool listed(TSLDatabase& db, const QString& table)
 {
     TSLDataSet ds(&db);
-    ds.setSQL(QStringLiteral("SELECT Id FROM lnglist WHERE lower(tableq)=lower(?)"), {table});
+    ds.setSQL(QStringLiteral("SELECT Id FROM lnglist WHERE lower(tableq)=lower(?)"), {ToCodePage(table)});
     ds.Open();
     return ds.RecordCount() > 0;
 }

@@ -67,7 +67,7 @@ void store(TSLDatabase& db, const PairDefinition& def)
                               "L2short=?, L1RL=?, L2RL=?, L1Keyboard=?, L2Keyboard=?, bsgrmm=? WHERE tableq=?"),
                {UnicodeToStr(def.name), UnicodeToStr(def.l1Name), UnicodeToStr(def.l2Name), UnicodeToStr(def.l1Menu),
                 UnicodeToStr(def.l2Menu), ToCodePage(def.l1Short), ToCodePage(def.l2Short), def.l1Direction,
-                def.l2Direction, def.l1Keyboard, def.l2Keyboard, def.grammar, def.table});
+                def.l2Direction, def.l1Keyboard, def.l2Keyboard, def.grammar, ToCodePage(def.table)});
     db.Commit();
 }
 

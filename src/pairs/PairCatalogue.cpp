@@ -76,7 +76,7 @@ QStringList shortNameSuggestions(const QList<KeyboardLocale>& languages)
 std::optional<PairDefinition> readPair(TSLDatabase& db, const QString& table)
 {
     TSLDataSet ds(&db);
-    ds.setSQL(QStringLiteral("SELECT * FROM lnglist WHERE tableq=?"), {table});
+    ds.setSQL(QStringLiteral("SELECT * FROM lnglist WHERE tableq=?"), {ToCodePage(table)});
     ds.Open();
     if (!ds.RecordCount())
         return std::nullopt;

@@ -27,10 +27,10 @@ QString refusalMessage(const PairRefusal& refusal, const QString& labelText)
 
 QList<StoredColumn> storedColumns(const PairDefinition& def)
 {
-    return {{QStringLiteral("tableq"), def.table},
+    return {{QStringLiteral("tableq"), ToCodePage(def.table)},
             {QStringLiteral("texts"), UnicodeToStr(def.name)},
-            {QStringLiteral("audioprf1"), def.audioPrefix1},
-            {QStringLiteral("audioprf2"), def.audioPrefix2},
+            {QStringLiteral("audioprf1"), ToCodePage(def.audioPrefix1)},
+            {QStringLiteral("audioprf2"), ToCodePage(def.audioPrefix2)},
             {QStringLiteral("L1des"), UnicodeToStr(def.l1Name)},
             {QStringLiteral("L2des"), UnicodeToStr(def.l2Name)},
             {QStringLiteral("L1short"), ToCodePage(def.l1Short)},
@@ -86,16 +86,16 @@ PairCheck checkNotListed(TSLDatabase& db, const PairDefinition& def, bool withPr
 {
     // SQLite table names ignore case: "ENG" would be the table of the pair "eng".
     if (isProgramTable(def.table) ||
-        anyRow(db, QStringLiteral("SELECT * FROM lnglist WHERE lower(tableq)=lower(?)"), {def.table}))
+        anyRow(db, QStringLiteral("SELECT * FROM lnglist WHERE lower(tableq)=lower(?)"), {ToCodePage(def.table)}))
         return PairRefusal{QStringLiteral("Label1"), def.table};
     if (PairCheck c = checkNameNotTaken(db, def))
         return c;
     if (!withPrefixes)
         return std::nullopt;
     const QString prefixUsed = QStringLiteral("SELECT * FROM lnglist WHERE audioprf1=? OR audioprf2=?");
-    if (anyRow(db, prefixUsed, {def.audioPrefix1, def.audioPrefix1}))
+    if (anyRow(db, prefixUsed, {ToCodePage(def.audioPrefix1), ToCodePage(def.audioPrefix1)}))
         return PairRefusal{QStringLiteral("Label2"), def.audioPrefix1};
-    if (anyRow(db, prefixUsed, {def.audioPrefix2, def.audioPrefix2}))
+    if (anyRow(db, prefixUsed, {ToCodePage(def.audioPrefix2), ToCodePage(def.audioPrefix2)}))
         return PairRefusal{QStringLiteral("Label3"), def.audioPrefix2};
     return std::nullopt;
 }
@@ -104,7 +104,7 @@ PairCheck checkNameNotTaken(TSLDatabase& db, const PairDefinition& def)
 {
     // A new pair's table is not listed yet, so for it every row counts.
     if (anyRow(db, QStringLiteral("SELECT * FROM lnglist WHERE texts=? AND tableq<>?"),
-               {UnicodeToStr(def.name), def.table}))
+               {UnicodeToStr(def.name), ToCodePage(def.table)}))
         return PairRefusal{QStringLiteral("Label4"), def.name};
     return std::nullopt;
 }

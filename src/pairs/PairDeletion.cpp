@@ -60,7 +60,7 @@ Outcome deletePair(TSLDatabase& db, const PairListItem& item, bool forceWithReco
         return Outcome::NotEmpty;
     {
         SLTransaction transaction(db);
-        db.ExecSQL(QStringLiteral("DELETE FROM lnglist WHERE tableq=?"), {item.table});
+        db.ExecSQL(QStringLiteral("DELETE FROM lnglist WHERE tableq=?"), {ToCodePage(item.table)});
         // A row whose table went missing can still be removed.
         db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
         // A pair made later under the same name starts without this one's past.

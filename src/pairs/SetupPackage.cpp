@@ -202,7 +202,7 @@ QString exportPair(TSLDatabase& db, const PairDefinition& def, const QString& se
         throw TSLError(QStringLiteral("Cannot create folder ") + folder);
 
     TSLDataSet row(&db);
-    row.setSQL(QStringLiteral("SELECT * FROM lnglist WHERE tableq=?"), {def.table});
+    row.setSQL(QStringLiteral("SELECT * FROM lnglist WHERE tableq=?"), {ToCodePage(def.table)});
     row.Open();
     if (!row.RecordCount())
         throw TSLError(QStringLiteral("Pair not found: ") + def.table);

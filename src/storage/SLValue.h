@@ -20,7 +20,7 @@ struct SLValue {
     SLValue(const char* s) : v(QByteArray(s)) {}
     // A QString is stored as Latin-1 bytes: callers pass texts already encoded
     // (character references or the 8-bit code page), so every char is one byte.
-    SLValue(const QString& s) : v(s.toLatin1()) {}
+    explicit SLValue(const QString& s) : v(s.toLatin1()) {}
 };
 
 using SLParams = QList<SLValue>;

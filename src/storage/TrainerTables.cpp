@@ -52,16 +52,16 @@ void forgetPair(TSLDatabase& db, const QString& table)
 {
     if (!present(db))
         return;
-    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_schedule WHERE pair_table=?"), {table});
-    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_history WHERE pair_table=?"), {table});
+    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_schedule WHERE pair_table=?"), {table.toLatin1()});
+    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_history WHERE pair_table=?"), {table.toLatin1()});
 }
 
 void forgetRecord(TSLDatabase& db, const QString& table, int recordId)
 {
     if (!present(db))
         return;
-    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_schedule WHERE pair_table=? AND record_id=?"), {table, recordId});
-    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_history WHERE pair_table=? AND record_id=?"), {table, recordId});
+    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_schedule WHERE pair_table=? AND record_id=?"), {table.toLatin1(), recordId});
+    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_history WHERE pair_table=? AND record_id=?"), {table.toLatin1(), recordId});
 }
 
 } // namespace TrainerTables

@@ -136,7 +136,7 @@ TEST(ReviewWeek, DueCountsHistoryAndCountersAgreeOverAWeek)
     TSLDataSet ds(&db);
     ds.setSQL(QStringLiteral("SELECT record_id, sum(verdict>1), sum(verdict=1), count(*) FROM tesmoli_history "
                              "WHERE pair_table=? AND user=0 AND direction=0 GROUP BY record_id"),
-              {table});
+              {table.toLatin1()});
     ds.Open();
     const QHash<int, std::pair<qint64, qint64>> after = countersOf(db, table);
     int rows = 0, records = 0;
@@ -157,7 +157,7 @@ TEST(ReviewWeek, DueCountsHistoryAndCountersAgreeOverAWeek)
     std::map<int, std::optional<ScheduleEntry>> replayed;
     ds.setSQL(QStringLiteral("SELECT record_id, answered_at, verdict FROM tesmoli_history WHERE pair_table=? "
                              "ORDER BY record_id, answered_at, Id"),
-              {table});
+              {table.toLatin1()});
     ds.Open();
     for (; !ds.Eof(); ds.Next()) {
         std::optional<ScheduleEntry>& e = replayed[int(ds.Field(0).AsIntegerOr(0))];

@@ -5,6 +5,7 @@
 #include "storage/SLDataSet.h"
 #include "support/TempInstall.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -76,4 +77,20 @@ TEST(TextTableRefresh, AnUnreadableBuiltDatabaseChangesNothing)
     const qint64 before = scalar(install.dbPath(), QStringLiteral("SELECT count(*) FROM res_en"));
     EXPECT_ANY_THROW(refreshTextTables(missing, install.dbPath()));
     EXPECT_EQ(scalar(install.dbPath(), QStringLiteral("SELECT count(*) FROM res_en")), before);
+}
+
+// A shipped database under a folder name outside Latin-1 (a learner's home named in
+// their own script) is still found: the path reaches SQLite as UTF-8.
+TEST(TextTableRefresh, BuiltDatabaseInAFolderNamedInAnyScript)
+{
+    TempInstall install;
+    const QString folder = install.root() + QStringLiteral("/Иван-日本");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString built = folder + QStringLiteral("/tesmoli.db");
+    ASSERT_TRUE(QFile::copy(TempInstall::builtDatabase(), built));
+    exec(install.dbPath(), QStringLiteral("DELETE FROM res_en WHERE Id > 50"));
+
+    EXPECT_EQ(refreshTextTables(built, install.dbPath()), 1);
+    EXPECT_EQ(scalar(install.dbPath(), QStringLiteral("SELECT count(*) FROM res_en")),
+              scalar(built, QStringLiteral("SELECT count(*) FROM res_en")));
 }

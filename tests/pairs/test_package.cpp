@@ -483,7 +483,7 @@ protected:
     static bool tableExistsIn(TSLDatabase& target, const char* name)
     {
         TSLDataSet ds(&target);
-        ds.setSQL(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name=?"), {QString::fromLatin1(name)});
+        ds.setSQL(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name=?"), {QByteArray(name)});
         ds.Open();
         return ds.Field(0).AsIntegerOr(0) > 0;
     }

@@ -119,7 +119,7 @@ PairDefinition addPair(const QString& dbPath, const QString& table, int records)
                               "SELECT i, 'q'||i, 'a'||i, 1, 1, i % 3, i % 2, 'b'||i, 'w'||i FROM n")
                    .arg(table),
                {records});
-    db.ExecSQL(QStringLiteral("UPDATE lang SET lng=?"), {table});
+    db.ExecSQL(QStringLiteral("UPDATE lang SET lng=?"), {table.toLatin1()});
     db.Commit();
     return def;
 }

@@ -63,7 +63,7 @@ struct PackageScene {
             TSLDatabase db;
             db.DBName = package;
             db.Open();
-            db.ExecSQL(QStringLiteral("UPDATE lnglist SET tableq=?"), {table});
+            db.ExecSQL(QStringLiteral("UPDATE lnglist SET tableq=?"), {table.toLatin1()});
             if (table != QLatin1String("lnglist")) // the package's own pair list keeps its name
                 db.ExecSQL(QStringLiteral("ALTER TABLE rel RENAME TO ") + QLatin1Char('"') + table + QLatin1Char('"'));
             db.Commit();

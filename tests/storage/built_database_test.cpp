@@ -29,7 +29,7 @@ protected:
     QString schemaOf(const QString& table)
     {
         auto ds = std::make_unique<TSLDataSet>(&db);
-        ds->setSQL(QStringLiteral("SELECT sql FROM sqlite_master WHERE name=?"), {table});
+        ds->setSQL(QStringLiteral("SELECT sql FROM sqlite_master WHERE name=?"), {table.toLatin1()});
         ds->Open();
         return QString::fromUtf8(ds->FieldByName("sql").AsBytes());
     }

@@ -72,7 +72,7 @@ void buildLanguages(TSLDatabase& db, const QString& dataDir)
     for (const TsvRow& row : languages) {
         const QString table = row.cells.value(1);
         db.ExecSQL(QStringLiteral("INSERT INTO reslist (langstat, res_table, hide_m) VALUES (?, ?, ?)"),
-                   {row.cells.value(0).toInt(), table, row.cells.value(2).toInt()});
+                   {row.cells.value(0).toInt(), ToCodePage(table), row.cells.value(2).toInt()});
         db.ExecSQL(PairStatements::createPairTable(table, true, true));
         const QString code = table.mid(4);
         db.ExecSQL(PairStatements::createPairTable(QStringLiteral("rstra_") + code, true, true));
