@@ -280,9 +280,9 @@ void TForm1::connectCommands()
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
 
     // Indicators, clocks and user statistics panels live in other panels; found by name when shown.
-    auto toggleWidgets = [this](const QString& item, QStringList names, auto setter) {
+    auto toggleWidgets = [this](const QString& item, const QStringList& names, auto setter) {
         QAction* a = actions_.value(item);
-        connect(a, &QAction::triggered, this, [this, a, names, setter](bool on) {
+        connect(a, &QAction::triggered, this, [this, names, setter](bool on) {
             for (const QString& n : names)
                 if (auto* w = findChild<QWidget*>(n))
                     w->setVisible(on);

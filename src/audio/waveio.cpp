@@ -386,7 +386,10 @@ TMemoryWaveStream::TMemoryWaveStream(const QByteArray& image) : image_(image)
 
 TMemoryWaveStream::~TMemoryWaveStream()
 {
-    close();
+    try {
+        close();
+    } catch (const EWaveStreamError&) {
+    }
 }
 
 std::unique_ptr<QIODevice> TMemoryWaveStream::openCopy() const
