@@ -4,8 +4,10 @@
 #include "audio/LBackup.h"
 #include "core/ActivePair.h"
 #include "storage/SLDB.h"
-#include "support/OffscreenApplication.h"
+#include "support/BareRatio.h"
 #include "support/GeneratedPair.h"
+#include "support/OffscreenApplication.h"
+#include "support/PairSizes.h"
 
 #include <QElapsedTimer>
 #include <QRadioButton>
@@ -17,20 +19,19 @@
 
 namespace {
 
-constexpr int kRecords = 200000;
-
 struct TrackDialog {
+    int records;
     TSLDatabase db;
     std::unique_ptr<TXBackup> dialog;
     QTemporaryDir out;
 
-    TrackDialog()
+    explicit TrackDialog(int size) : records(size)
     {
         offscreenApplication();
-        db.DBName = generatedPairDatabase(kRecords);
+        db.DBName = generatedPairDatabase(records);
         db.Open();
         dialog = std::make_unique<TXBackup>(db);
-        const ActivePair pair = loadActivePair(db, generatedPairTable(kRecords));
+        const ActivePair pair = loadActivePair(db, generatedPairTable(records));
         dialog->context = [pair] {
             TXBackupContext c;
             c.pair = pair;
@@ -44,17 +45,31 @@ struct TrackDialog {
         dialog->findChild<QRadioButton*>(QStringLiteral("BTN_ALLLESSONS"))->setChecked(true);
         QCoreApplication::processEvents();
     }
-    static TrackDialog& instance()
-    {
-        static TrackDialog d;
-        return d;
-    }
 };
+
+// The rows and columns the builder selects, read by plain SQLite.
+void bareRecordQuery(sqlite3* db, const QString& table)
+{
+    const QByteArray sql = "SELECT Id, L1, L2, GoodAnsWA, BadAnsWA, baseq, q1, q2, q3, basew, q4, q5 FROM " +
+                           table.toLatin1() + " ORDER BY ID";
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < 12; ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(rows);
+}
 
 // Runs a dialog command while a fast timer notes every event-loop pass it allows.
 void measure(benchmark::State& state, void (TXBackup::*command)())
 {
-    TrackDialog& d = TrackDialog::instance();
+    TrackDialog& d = fixtureOfSize<TrackDialog>(int(state.range(0)));
+    const QString table = generatedPairTable(d.records);
+    BareRatio ratio(state);
     qint64 longestMs = 0;
     for (auto _ : state) {
         QElapsedTimer since;
@@ -64,9 +79,11 @@ void measure(benchmark::State& state, void (TXBackup::*command)())
         tick.setInterval(5);
         QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
         tick.start();
-        (d.dialog.get()->*command)();
+        ratio.ours([&] { (d.dialog.get()->*command)(); });
         longest = std::max(longest, since.elapsed());
         longestMs = std::max(longestMs, longest);
+        tick.stop();
+        ratio.bare([&] { bareRecordQuery(d.db.handle(), table); });
     }
     state.counters["longest_freeze_ms"] = double(longestMs);
 }
@@ -75,30 +92,12 @@ void BM_TrackTest(benchmark::State& state)
 {
     measure(state, &TXBackup::SpeedButton3Click);
 }
-BENCHMARK(BM_TrackTest)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TrackTest)->Apply(pairSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_TrackSave(benchmark::State& state)
 {
     measure(state, &TXBackup::SpeedButton2Click);
 }
-BENCHMARK(BM_TrackSave)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BareRecordQuery(benchmark::State& state)
-{
-    TrackDialog& d = TrackDialog::instance();
-    const QByteArray sql = "SELECT Id, L1, L2, GoodAnsWA, BadAnsWA, baseq, q1, q2, q3, basew, q4, q5 FROM " +
-                           generatedPairTable(kRecords).toLatin1() + " ORDER BY ID";
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(d.db.handle(), sql.constData(), -1, &stmt, nullptr);
-        int rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < 12; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c)), ++rows;
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(rows);
-    }
-}
-BENCHMARK(BareRecordQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackSave)->Apply(pairSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
