@@ -1,7 +1,12 @@
-// The track builder's "Test" and "Save" on a generated pair without clips, through
-// the dialog offscreen: the time each takes and the longest stretch in which the
-// window got no event-loop pass (no repaint), beside the bare query over the same rows.
+// The track builder on generated pairs. Its "Test" and "Save" through the dialog
+// offscreen on a pair without clips: the time each takes and the longest stretch
+// in which the window got no event-loop pass (no repaint), beside the bare query
+// over the same rows. And a track strung from 1000 recorded clips, beside sox
+// concatenating the same files into one.
+#include "audio/AudioStore.h"
 #include "audio/LBackup.h"
+#include "audio/TrackBuilder.h"
+#include "audio/waveio.h"
 #include "core/ActivePair.h"
 #include "storage/SLDB.h"
 #include "support/BareRatio.h"
@@ -9,11 +14,17 @@
 #include "support/OffscreenApplication.h"
 #include "support/PairSizes.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 #include <sqlite3.h>
 
@@ -99,5 +110,107 @@ void BM_TrackSave(benchmark::State& state)
     measure(state, &TXBackup::SpeedButton2Click);
 }
 BENCHMARK(BM_TrackSave)->Apply(pairSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 1000 clips are what a learner strings into one track; the pair's size only
+// changes the query in front of them, which BM_TrackSave measures.
+constexpr int kClips = 1000;
+constexpr int kClipPairRecords = 10000;
+constexpr int kRate = 22050;
+
+// An installation tree whose audio folder holds the opening sound and the pauses
+// of the built installation and an L1 clip, as the program records them (PCM
+// 16-bit mono 22050 Hz, half a second to a second and a half), for each of the
+// first 1000 records of the 10k pair. Made once in the benchmarks' folder.
+QString clipInstallation()
+{
+    static const QString root = [] {
+        const QString done = QStringLiteral(TESMOLI_BENCH_DIR) + QStringLiteral("/clips%1").arg(kClips);
+        if (QFileInfo::exists(done))
+            return done;
+        const QString part = done + QStringLiteral(".part");
+        QDir(part).removeRecursively();
+        QDir().mkpath(part + QStringLiteral("/Audio"));
+        const QString stage = QStringLiteral(TESMOLI_STAGE_DIR) + QStringLiteral("/Audio/");
+        for (const char* name : {"trackstart.wav", "pause02.wav", "pause05.wav", "pause10.wav"})
+            QFile::copy(stage + QLatin1String(name), part + QStringLiteral("/Audio/") + QLatin1String(name));
+
+        const QString table = generatedPairTable(kClipPairRecords);
+        AudioStore store(part + QLatin1Char('/'));
+        store.setPair(table, table + QLatin1Char('a'), table + QLatin1Char('b'));
+        for (int id = 1; id <= kClips; ++id) {
+            const int frames = kRate / 2 + (id * 7919) % kRate;
+            std::vector<qint16> pcm(static_cast<size_t>(frames));
+            for (int i = 0; i < frames; ++i)
+                pcm[size_t(i)] = qint16(8000.0 * std::sin(2.0 * M_PI * (200 + id % 400) * i / kRate));
+            TFileWaveStream clip(store.recordingTarget(AudioSlot::L1, id), TWaveFormatEx::pcm(1, kRate, 16));
+            clip.write(pcm.data(), frames);
+            clip.close();
+        }
+        QDir().rename(part, done);
+        return done;
+    }();
+    return root;
+}
+
+// The files sox is given: the opening sound, then the clips in ID order.
+QStringList clipFiles(const QString& root)
+{
+    const QString table = generatedPairTable(kClipPairRecords);
+    AudioStore store(root + QLatin1Char('/'));
+    store.setPair(table, table + QLatin1Char('a'), table + QLatin1Char('b'));
+    QStringList files{store.diskAudioRoot() + QStringLiteral("trackstart.wav")};
+    for (int id = 1; id <= kClips; ++id)
+        files << store.clipPath(AudioSlot::L1, id, false, AudioSource::Disk);
+    return files;
+}
+
+// The opening sound and the L1 clip of each of the first 1000 records, no pauses.
+TrackOptions firstThousandL1Clips()
+{
+    TrackOptions o;
+    o.take = {true, false, false, false, false};
+    o.afterQuestion = TrackPause::None;
+    o.afterAnswer = TrackPause::None;
+    o.filter.limit = true;
+    o.filter.limitN = kClips;
+    return o;
+}
+
+void BM_TrackOf1000Clips(benchmark::State& state)
+{
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    if (sox.isEmpty()) {
+        state.SkipWithError("sox is not installed (apt-get install sox): no floor to compare the track with");
+        return;
+    }
+    const QString root = clipInstallation();
+    const QStringList files = clipFiles(root);
+    TSLDatabase db;
+    db.DBName = generatedPairDatabase(kClipPairRecords);
+    db.Open();
+    TrackBuilder builder(db, loadActivePair(db, generatedPairTable(kClipPairRecords)), root + QLatin1Char('/'));
+    const TrackOptions options = firstThousandL1Clips();
+    QTemporaryDir out;
+    const QString ours = out.filePath(QStringLiteral("track.wav"));
+    const QString theirs = out.filePath(QStringLiteral("sox.wav"));
+    BareRatio ratio(state);
+    TrackResult result;
+    for (auto _ : state) {
+        ratio.ours([&] { result = builder.build(options, ours); });
+        QFile::remove(theirs);
+        bool soxDone = false;
+        ratio.bare([&] { soxDone = QProcess::execute(sox, files + QStringList{theirs}) == 0; });
+        if (!result.built || !soxDone) {
+            state.SkipWithError(result.built ? "sox did not write its file" : "the track was not built");
+            return;
+        }
+    }
+    TFileWaveStream soxFile(theirs);
+    if (result.frames != TPCMWaveReader(soxFile).length())
+        state.SkipWithError("the track and sox's file differ in length");
+    state.counters["clips"] = result.count.clips[CountL1];
+    state.counters["frames"] = double(result.frames);
+}
+BENCHMARK(BM_TrackOf1000Clips)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
