@@ -3,7 +3,9 @@
 #include "core/Settings.h"
 #include "drill/Chart.h"
 #include "storage/SLDB.h"
+#include "support/BareRatio.h"
 #include "support/OpenedPair.h"
+#include "support/PairSizes.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -19,38 +21,38 @@ void choose(Settings& s)
     s.setNotestrght(5);
 }
 
+// The three grouped scans of the chain as plain SELECTs, rows read and dropped.
+void bareGroupedScans(sqlite3* db, const QString& table)
+{
+    const QByteArray base = "SELECT Lesson, count(GoodAnsWA) FROM " + table.toLatin1() + " WHERE Typeq<999";
+    const QByteArray statements[3] = {base + " GROUP BY Lesson", base + " AND GoodAnsWA > 0 GROUP BY Lesson",
+                                      base + " AND GoodAnsWA >= 5 GROUP BY Lesson"};
+    for (const QByteArray& sql : statements) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 1));
+        sqlite3_finalize(st);
+    }
+}
+
 void BM_refChart1(benchmark::State& state)
 {
     OpenedPair p(int(state.range(0)), choose);
     LessonChart chart(p.db, p.settings);
     chart.setTable(p.table);
+    BareRatio ratio(state);
     for (auto _ : state) {
-        chart.refChart1();
-        benchmark::DoNotOptimize(chart.data().bars.size());
-    }
-}
-
-// The three grouped scans of the chain as plain SELECTs, rows read and dropped.
-void BM_BareGroupedScans(benchmark::State& state)
-{
-    OpenedPair p(int(state.range(0)), choose);
-    const QByteArray t = p.table.toLatin1();
-    const QByteArray base = "SELECT Lesson, count(GoodAnsWA) FROM " + t + " WHERE Typeq<999";
-    const QByteArray statements[3] = {base + " GROUP BY Lesson", base + " AND GoodAnsWA > 0 GROUP BY Lesson",
-                                      base + " AND GoodAnsWA >= 5 GROUP BY Lesson"};
-    for (auto _ : state) {
-        for (const QByteArray& sql : statements) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(p.db.handle(), sql.constData(), int(sql.size()), &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_int64(st, 1));
-            sqlite3_finalize(st);
-        }
+        ratio.ours([&] {
+            chart.refChart1();
+            benchmark::DoNotOptimize(chart.data().bars.size());
+        });
+        ratio.bare([&] { bareGroupedScans(p.db.handle(), p.table); });
     }
 }
 
 // The ten committed writes of the chain on their own (empty work tables), the
-// cost of committing each step.
+// cost of committing each step. It does not grow with the pair, so one size does.
 void BM_BareWorkTableCommits(benchmark::State& state)
 {
     OpenedPair p(int(state.range(0)), choose);
@@ -64,6 +66,5 @@ void BM_BareWorkTableCommits(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_refChart1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareGroupedScans)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_refChart1)->Apply(pairSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWorkTableCommits)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,43 +1,43 @@
-// An import of a 100k-line delimited file into an empty pair (read, detect, parse,
-// encode, insert in one transaction), beside the bare SQLite loop that inserts the
-// same rows, already encoded, with one prepared statement: the ratio is what the
-// import costs over the floor. The target is 100k lines in under 2 s.
+// An import of a delimited file into an empty pair (read, detect, parse, encode,
+// insert in one transaction), beside the bare SQLite loop that inserts the same
+// rows, already encoded, with one prepared statement in one transaction: the ratio
+// is what the import costs over the floor. The target is 100k lines in under 2 s.
 #include "core/ActivePair.h"
 #include "records/ImportSource.h"
 #include "records/PairImport.h"
 #include "storage/CharRef.h"
 #include "storage/PairStatements.h"
 #include "storage/SLDB.h"
+#include "support/BareRatio.h"
+#include "support/PairSizes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <sqlite3.h>
 #include <vector>
 
 namespace {
-
-constexpr int kLines = 100000;
 
 struct Row {
     QByteArray l1, l2;
     int lesson;
 };
 
-// A copy of the built database with an empty pair "imp" and the file to import.
+// A copy of the built database with an empty pair "imp", the file of the given
+// number of lines to import and the same rows as the pair stores them.
 struct ImportBench {
     QTemporaryDir dir;
-    QString database;
     QString file;
     std::vector<Row> rows;
+    TSLDatabase db;
+    ActivePair pair;
 
-    ImportBench()
+    explicit ImportBench(int lines)
     {
-        database = dir.filePath(QStringLiteral("tesmoli.db"));
+        const QString database = dir.filePath(QStringLiteral("tesmoli.db"));
         QFile::copy(QStringLiteral(TESMOLI_BUILD_DB), database);
         QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-        TSLDatabase db;
         db.DBName = database;
         db.Open();
         db.ExecSQL(PairStatements::createPairTable(QStringLiteral("imp"), true, true));
@@ -45,11 +45,12 @@ struct ImportBench {
                                   "VALUES ((SELECT coalesce(max(Id), 0)+1 FROM lnglist), 'imp', 'Import', 'impa', "
                                   "'impb', 1, 1)"));
         db.Commit();
-        db.Close();
+        pair = loadActivePair(db, QStringLiteral("imp"));
 
         QByteArray text;
-        text.reserve(kLines * 64);
-        for (int i = 1; i <= kLines; ++i) {
+        text.reserve(qsizetype(lines) * 64);
+        rows.reserve(size_t(lines));
+        for (int i = 1; i <= lines; ++i) {
             const QString l1 = QStringLiteral("slovo číslo %1 – význam").arg(i);
             const QString l2 = QStringLiteral("word number %1 meaning").arg(i);
             const int lesson = 1 + (i - 1) / 50 % 120;
@@ -62,39 +63,32 @@ struct ImportBench {
         f.open(QIODevice::WriteOnly);
         f.write(text);
     }
-    static ImportBench& instance()
+
+    void emptyTarget()
     {
-        static ImportBench b;
-        return b;
+        db.ExecSQL(QStringLiteral("DELETE FROM imp"));
+        db.Commit();
     }
-};
 
-double bareSeconds = 0;
+    int import()
+    {
+        ImportSource source = ImportSource::fromFile(file);
+        ImportMapping mapping = ImportMapping::suggested(source, Direction::LP);
+        mapping.column(ImportField::Lesson) = 2;
+        PairImporter importer(db, pair);
+        return importer.run(source, mapping).added;
+    }
 
-void emptyTarget(TSLDatabase& db)
-{
-    db.ExecSQL(QStringLiteral("DELETE FROM imp"));
-    db.Commit();
-}
-
-void BM_BareSqliteInsertLoop(benchmark::State& state)
-{
-    ImportBench& b = ImportBench::instance();
-    TSLDatabase target;
-    target.DBName = b.database;
-    target.Open();
-    sqlite3* db = target.handle();
-    double total = 0;
-    for (auto _ : state) {
-        emptyTarget(target);
-        const auto start = std::chrono::steady_clock::now();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    void bareInsertLoop()
+    {
+        sqlite3* h = db.handle();
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db,
+        sqlite3_prepare_v2(h,
                            "INSERT INTO imp (ID, L1, L2, Lesson, Typeq, baseq, basew) VALUES (?, ?, ?, ?, 1, '', '')",
                            -1, &stmt, nullptr);
         int id = 0;
-        for (const Row& r : b.rows) {
+        for (const Row& r : rows) {
             sqlite3_bind_int(stmt, 1, ++id);
             sqlite3_bind_text(stmt, 2, r.l1.constData(), int(r.l1.size()), SQLITE_STATIC);
             sqlite3_bind_text(stmt, 3, r.l2.constData(), int(r.l2.size()), SQLITE_STATIC);
@@ -103,47 +97,29 @@ void BM_BareSqliteInsertLoop(benchmark::State& state)
             sqlite3_reset(stmt);
         }
         sqlite3_finalize(stmt);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     }
-    bareSeconds = total / double(state.iterations());
-    state.counters["rows"] = kLines;
-}
+};
 
 void BM_ImportDelimitedFile(benchmark::State& state)
 {
-    ImportBench& b = ImportBench::instance();
-    TSLDatabase db;
-    db.DBName = b.database;
-    db.Open();
-    const ActivePair pair = loadActivePair(db, QStringLiteral("imp"));
-    double total = 0;
+    const int lines = int(state.range(0));
+    ImportBench& b = fixtureOfSize<ImportBench>(lines);
     int added = 0;
+    BareRatio ratio(state);
     for (auto _ : state) {
-        emptyTarget(db);
-        const auto start = std::chrono::steady_clock::now();
-        ImportSource source = ImportSource::fromFile(b.file);
-        ImportMapping mapping = ImportMapping::suggested(source, Direction::LP);
-        mapping.column(ImportField::Lesson) = 2;
-        PairImporter importer(db, pair);
-        added = importer.run(source, mapping).added;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
+        b.emptyTarget();
+        ratio.ours([&] { added = b.import(); });
+        b.emptyTarget();
+        ratio.bare([&] { b.bareInsertLoop(); });
     }
-    if (added != kLines)
+    if (added != lines)
         state.SkipWithError("not every line was imported");
-    const double seconds = total / double(state.iterations());
     state.counters["rows"] = added;
-    state.counters["seconds"] = seconds;
-    state.counters["under_2s"] = seconds < 2.0 ? 1 : 0;
-    if (bareSeconds > 0)
-        state.counters["ratio_to_bare"] = seconds / bareSeconds;
+    if (lines == 100000)
+        state.counters["under_2s"] = ratio.oursSeconds() < 2.0 ? 1 : 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_BareSqliteInsertLoop)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_ImportDelimitedFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ImportDelimitedFile)->Apply(pairSizes)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
-// Next question on a 100k-record pair with the default cycle of 300: the drill
+// Next question on a generated pair with the default cycle of 300: the drill
 // reruns its selection for every question, so this is its cost per question,
 // beside the bare SQLite statement the drill runs.
+#include "support/BareRatio.h"
 #include "support/GeneratedPair.h"
+#include "support/PairSizes.h"
 
 #include "core/ActivePair.h"
 #include "core/RunState.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
-
 struct Drill {
     TSLDatabase db;
     std::unique_ptr<Settings> settings;
@@ -25,9 +25,9 @@ struct Drill {
     std::unique_ptr<TestSettings> testSettings;
     std::unique_ptr<TestCycle> cycle;
 
-    Drill()
+    explicit Drill(int records)
     {
-        db.DBName = generatedPairDatabase(kRecords);
+        db.DBName = generatedPairDatabase(records);
         db.Open();
         settings = std::make_unique<Settings>(db);
         settings->load();
@@ -38,50 +38,27 @@ struct Drill {
         settings->setCless(0);
         settings->setTypeqq(0);
         settings->setLimitq(0);
-        pair = loadActivePair(db, generatedPairTable(kRecords));
+        pair = loadActivePair(db, generatedPairTable(records));
         testSettings = std::make_unique<TestSettings>(*settings);
         cycle = std::make_unique<TestCycle>(db, *testSettings, pair, run);
     }
 };
-
-void BM_NextQuestion(benchmark::State& state)
-{
-    Drill d;
-    for (auto _ : state) {
-        d.cycle->next();
-        benchmark::DoNotOptimize(d.run.currentRecordId());
-        d.cycle->showAnswer(); // "Další" is enabled again once the answer is shown
-    }
-    state.SetLabel("next + show answer");
-}
-BENCHMARK(BM_NextQuestion)->Unit(benchmark::kMillisecond);
-
-void BM_NextQuestionOnly(benchmark::State& state)
-{
-    Drill d;
-    for (auto _ : state) {
-        d.cycle->next();
-        benchmark::DoNotOptimize(d.run.currentRecordId());
-        state.PauseTiming();
-        d.cycle->showAnswer();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_NextQuestionOnly)->Unit(benchmark::kMillisecond);
 
 // The floor: the drill's selection statement on its own connection, bound as the
 // drill binds it (thresholds 5 and 1000, cycle 300).
 struct BareDrillStatement {
     sqlite3* h = nullptr;
     QByteArray sql;
-    BareDrillStatement()
+    explicit BareDrillStatement(int records)
     {
-        sqlite3_open_v2(generatedPairDatabase(kRecords).toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(generatedPairDatabase(records).toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
         sql = QStringLiteral("SELECT wordtyp, baseq, q1, q2, Lesson, Typeq, markerq, L1, L2, ID FROM \"%1\" "
                              "WHERE GoodAnsWA<? AND BadAnsWA<? LIMIT ?")
-                  .arg(generatedPairTable(kRecords))
+                  .arg(generatedPairTable(records))
                   .toUtf8();
     }
+    BareDrillStatement(const BareDrillStatement&) = delete;
+    BareDrillStatement& operator=(const BareDrillStatement&) = delete;
     ~BareDrillStatement() { sqlite3_close(h); }
     // Steps the statement, reading every column, until row `stop` (0: to the end).
     void run(int stop) const
@@ -102,25 +79,48 @@ struct BareDrillStatement {
     }
 };
 
-// Stepped to the cycle position, as the drill's next question reads it.
-void BM_BareDrillQuery(benchmark::State& state)
+// Our question against the bare statement stepped to the same cycle position.
+void nextQuestion(benchmark::State& state, bool withAnswer)
 {
-    const BareDrillStatement bare;
+    const int records = int(state.range(0));
+    Drill d(records);
+    const BareDrillStatement bare(records);
+    BareRatio ratio(state);
     int position = 0;
     for (auto _ : state) {
+        ratio.ours([&] {
+            d.cycle->next();
+            benchmark::DoNotOptimize(d.run.currentRecordId());
+            if (withAnswer)
+                d.cycle->showAnswer();
+        });
+        if (!withAnswer)
+            d.cycle->showAnswer(); // "Další" is enabled again once the answer is shown
         position = position % 300 + 1;
-        bare.run(position);
+        ratio.bare([&] { bare.run(position); });
     }
 }
-BENCHMARK(BM_BareDrillQuery)->Unit(benchmark::kMillisecond);
 
-// All rows of the cycle read.
+void BM_NextQuestion(benchmark::State& state)
+{
+    nextQuestion(state, true);
+    state.SetLabel("next + show answer");
+}
+BENCHMARK(BM_NextQuestion)->Apply(pairSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_NextQuestionOnly(benchmark::State& state)
+{
+    nextQuestion(state, false);
+}
+BENCHMARK(BM_NextQuestionOnly)->Apply(pairSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// All rows of the cycle read: the most one question's statement can cost.
 void BM_BareDrillQueryFull(benchmark::State& state)
 {
-    const BareDrillStatement bare;
+    const BareDrillStatement bare(int(state.range(0)));
     for (auto _ : state)
         bare.run(0);
 }
-BENCHMARK(BM_BareDrillQueryFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDrillQueryFull)->Apply(pairSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

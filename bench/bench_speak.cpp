@@ -1,12 +1,16 @@
 // Speaking the missing clips of 1000 short records (both sides: 2000 clips) into a
 // fresh audio tree, beside the bare synthesis of the same texts: the figure is clips
 // per second, and the ratio of the two shows what storing the clips adds.
+// The work is per clip, and each clip is a file of its own: the pairs of 100k and 1M
+// records would write 200k and 2M files (gigabytes) per run and tell nothing that
+// 1000 records do not, so this benchmark stays at 1000.
 #include "audio/EspeakSpeech.h"
 #include "audio/SpokenClips.h"
 #include "core/ActivePair.h"
 #include "storage/CharRef.h"
 #include "storage/PairStatements.h"
 #include "storage/SLDB.h"
+#include "support/BareRatio.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +56,16 @@ struct SpeakPair {
     }
 };
 
+// The same 2000 texts synthesized into memory and dropped.
+void synthesizeAll(EspeakSpeech& speech, const QString& cs, const QString& en)
+{
+    for (int id = 1; id <= kRecords; ++id) {
+        const auto& w = kWords[(id - 1) % std::size(kWords)];
+        benchmark::DoNotOptimize(speech.speak(QString::fromUtf8(w[0]), cs));
+        benchmark::DoNotOptimize(speech.speak(QString::fromUtf8(w[1]), en));
+    }
+}
+
 void BM_SpeakMissingClips(benchmark::State& state)
 {
     SpeakPair p;
@@ -60,40 +74,24 @@ void BM_SpeakMissingClips(benchmark::State& state)
         state.SkipWithError("espeak-ng is not available");
         return;
     }
+    const QString cs = voiceForPairSide(speech, ActivePair{.l1Keyboard = 1029}, true);
+    const QString en = voiceForPairSide(speech, ActivePair{.l2Keyboard = 1033}, false);
     qint64 clips = 0;
+    BareRatio ratio(state);
     for (auto _ : state) {
-        state.PauseTiming();
         QTemporaryDir root;
         QDir(root.path()).mkpath(QStringLiteral("Audio"));
-        state.ResumeTiming();
-        const SpokenClipsSummary s = SpokenClips(p.db, speech, root.path()).speakMissing(p.pair, std::nullopt);
+        SpokenClipsSummary s;
+        ratio.ours([&] { s = SpokenClips(p.db, speech, root.path()).speakMissing(p.pair, std::nullopt); });
         if (!s.error.isEmpty() || s.spoken != 2 * kRecords) {
             state.SkipWithError("the clips were not all spoken");
             return;
         }
         clips += s.spoken;
+        ratio.bare([&] { synthesizeAll(speech, cs, en); });
     }
-    state.counters["clips_per_second"] = benchmark::Counter(double(clips), benchmark::Counter::kIsRate);
+    state.counters["clips_per_second"] = double(clips) / (ratio.oursSeconds() * double(state.iterations()));
 }
-BENCHMARK(BM_SpeakMissingClips)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-
-// The floor: the same 2000 texts synthesized into memory and dropped.
-void BM_SynthesisOnly(benchmark::State& state)
-{
-    EspeakSpeech speech;
-    const QString cs = voiceForPairSide(speech, ActivePair{.l1Keyboard = 1029}, true);
-    const QString en = voiceForPairSide(speech, ActivePair{.l2Keyboard = 1033}, false);
-    qint64 clips = 0;
-    for (auto _ : state) {
-        for (int id = 1; id <= kRecords; ++id) {
-            const auto& w = kWords[(id - 1) % std::size(kWords)];
-            benchmark::DoNotOptimize(speech.speak(QString::fromUtf8(w[0]), cs));
-            benchmark::DoNotOptimize(speech.speak(QString::fromUtf8(w[1]), en));
-        }
-        clips += 2 * kRecords;
-    }
-    state.counters["clips_per_second"] = benchmark::Counter(double(clips), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_SynthesisOnly)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_SpeakMissingClips)->Unit(benchmark::kSecond)->Iterations(2)->UseManualTime();
 
 } // namespace

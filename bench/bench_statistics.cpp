@@ -1,10 +1,12 @@
 // The full statistics refresh on a generated pair, beside the bare scans that
-// count the same numbers: one COUNT statement per number, one statement for all,
-// and a plain count as the floor of any scan.
+// count the same numbers: one statement for all of them (the floor the ratio is
+// taken to), one COUNT statement per number, and a plain count as the floor of any scan.
 #include "core/Settings.h"
 #include "drill/Statistics.h"
 #include "storage/SLDB.h"
+#include "support/BareRatio.h"
 #include "support/OpenedPair.h"
+#include "support/PairSizes.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -29,15 +31,44 @@ long long scalar(sqlite3* db, const QByteArray& sql)
     return n;
 }
 
+// Every number of the refresh in one plain statement, counted by CASE expressions
+// in SQLite's own interpreter: what the refresh's aggregate of our own replaces.
+QByteArray oneStatementForAll(const QString& table, int* countsOut = nullptr)
+{
+    const QByteArray pair = "Typeq<>999";
+    const QByteArray scope = "Lesson=3 AND Typeq=1";
+    QList<QByteArray> counts = {pair, scope, "Lesson=3"};
+    for (int typeq = 0; typeq < 5; ++typeq)
+        counts << "Lesson=3 AND Typeq=" + QByteArray::number(typeq);
+    for (const char* r : {"GoodAnsWA", "GoodAnsWAF", "GoodAnsQS", "GoodAnsQSF"})
+        for (const QByteArray& where : {pair, scope})
+            counts << where + " AND " + r + ">0" << where + " AND " + r + ">=5";
+    QByteArray sql = "SELECT ";
+    for (const QByteArray& c : counts)
+        sql += "count(CASE WHEN " + c + " THEN 1 END), ";
+    sql.chop(2);
+    sql += " FROM " + table.toLatin1() + " WHERE GoodAnsWA IS NOT NULL";
+    if (countsOut)
+        *countsOut = int(counts.size());
+    return sql;
+}
+
 void BM_STATUSREFRESH_ALL(benchmark::State& state)
 {
     OpenedPair p(int(state.range(0)), choose);
     Statistics stats(p.db, p.settings);
     stats.setTable(p.table);
+    int counts = 0;
+    const QByteArray bare = oneStatementForAll(p.table, &counts);
+    BareRatio ratio(state);
     for (auto _ : state) {
-        stats.STATUSREFRESH_ALL();
-        benchmark::DoNotOptimize(stats.cache().totalPair);
+        ratio.ours([&] {
+            stats.STATUSREFRESH_ALL();
+            benchmark::DoNotOptimize(stats.cache().totalPair);
+        });
+        ratio.bare([&] { benchmark::DoNotOptimize(scalar(p.db.handle(), bare)); });
     }
+    state.counters["counts"] = counts;
 }
 
 // The refresh as 26 separate statements: six topics, then per user the two totals
@@ -66,29 +97,6 @@ void BM_BareCountPerNumber(benchmark::State& state)
     state.counters["statements"] = double(statements.size());
 }
 
-// Every number of the refresh in one plain statement, counted by CASE expressions
-// in SQLite's own interpreter: what the refresh's aggregate of our own replaces.
-void BM_BareOneStatement(benchmark::State& state)
-{
-    OpenedPair p(int(state.range(0)), choose);
-    const QByteArray pair = "Typeq<>999";
-    const QByteArray scope = "Lesson=3 AND Typeq=1";
-    QList<QByteArray> counts = {pair, scope, "Lesson=3"};
-    for (int typeq = 0; typeq < 5; ++typeq)
-        counts << "Lesson=3 AND Typeq=" + QByteArray::number(typeq);
-    for (const char* r : {"GoodAnsWA", "GoodAnsWAF", "GoodAnsQS", "GoodAnsQSF"})
-        for (const QByteArray& where : {pair, scope})
-            counts << where + " AND " + r + ">0" << where + " AND " + r + ">=5";
-    QByteArray sql = "SELECT ";
-    for (const QByteArray& c : counts)
-        sql += "count(CASE WHEN " + c + " THEN 1 END), ";
-    sql.chop(2);
-    sql += " FROM " + p.table.toLatin1() + " WHERE GoodAnsWA IS NOT NULL";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(scalar(p.db.handle(), sql));
-    state.counters["counts"] = double(counts.size());
-}
-
 // The plain scan of the table: the floor of any count over it.
 void BM_BareCountStar(benchmark::State& state)
 {
@@ -100,7 +108,6 @@ void BM_BareCountStar(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_STATUSREFRESH_ALL)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCountPerNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareOneStatement)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCountStar)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_STATUSREFRESH_ALL)->Apply(pairSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCountPerNumber)->Apply(pairSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCountStar)->Apply(pairSizes)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,11 @@
 // Reading a 60-minute clip (PCM 16-bit mono 22050 Hz, about 160 MB) through the
 // PCM reader beside a plain sequential read of the same file: the reader should
 // keep at least half the plain read's speed. The file is made on first use.
+// A wave file is read the same whatever pair it belongs to, so the pair sizes say
+// nothing here; the size is the clip's length, one hour.
 #include "audio/waveio.h"
+
+#include "support/BareRatio.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,23 +83,19 @@ void BM_PCMWaveReader(benchmark::State& state)
 }
 BENCHMARK(BM_PCMWaveReader)->Unit(benchmark::kMillisecond);
 
-// Both reads alternately in one run; "speed_ratio" is the reader's speed over the plain read's (target >= 0.5).
+// Both reads alternately in one run; "speed_ratio" is the reader's speed over the plain read's (target >= 0.5),
+// "ratio_to_bare" the reader's time over the plain read's.
 void BM_ReaderToPlainRatio(benchmark::State& state)
 {
     const QString p = longClip();
     plainRead(p);
-    qint64 plainNs = 0, readerNs = 0;
+    BareRatio ratio(state);
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        benchmark::DoNotOptimize(plainRead(p));
-        plainNs += t.nsecsElapsed();
-        t.restart();
-        benchmark::DoNotOptimize(readerRead(p));
-        readerNs += t.nsecsElapsed();
+        ratio.bare([&] { benchmark::DoNotOptimize(plainRead(p)); });
+        ratio.ours([&] { benchmark::DoNotOptimize(readerRead(p)); });
     }
-    state.counters["speed_ratio"] = readerNs > 0 ? double(plainNs) / double(readerNs) : 0.0;
+    state.counters["speed_ratio"] = ratio.bareSeconds() / ratio.oursSeconds();
 }
-BENCHMARK(BM_ReaderToPlainRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReaderToPlainRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
