@@ -2,6 +2,7 @@
 #include "Lang.h"
 #include "SubsystemWiring.h"
 
+#include "localisation/MainWindowSlots.h"
 #include "audio/AudioCommands.h"
 #include "audio/AudioPanel.h"
 #include "core/PairDeletionNotice.h"
@@ -18,12 +19,6 @@
 
 namespace {
 
-const char* const kPlayItems[5] = {"Hlavnzznam1", "Doplkovzznam1", "Hlavnzznam2", "Doplkovzznam11", "Doplkovzznam21"};
-const char* const kAllowPlayItems[5] = {"Povolenpehrvnhlavnhozznamu1", "Povolenpehrvndoplkovhozznamu1",
-                                        "Povolenpehrvnhlavnhozznamu2", "Povolenpehrvndoplkovhozznamu11",
-                                        "Povolenpehrvndoplkovhozznamu21"};
-const char* const kAllowRecordItems[5] = {"Povolenhlavnhozznamu1", "Povolendoplujchozznamu1", "Povolenhlavnhozznamu2",
-                                          "Povolendoplujchozznamu11", "Povolendoplujchozznamu21"};
 const Qt::Key kGridKeys[5] = {Qt::Key_Q, Qt::Key_W, Qt::Key_E, Qt::Key_R, Qt::Key_T};
 
 } // namespace
@@ -78,17 +73,17 @@ void SubsystemWiring::buildAudio()
         (slot < 2 ? audioPanel_->questionPanel() : audioPanel_->answerPanel())->setExpanded(true);
     };
     for (int slot = 0; slot < 5; ++slot) {
-        if (QAction* a = w_.action(QLatin1String(kPlayItems[slot])))
+        if (QAction* a = w_.action(QLatin1String(kPlayMenuItems[slot])))
             connect(a, &QAction::triggered, this, [this, slot, showSlotPage] {
                 showSlotPage(slot);
                 audio_->playDirect(slot, 0);
             });
-        if (QAction* a = w_.action(QLatin1String(kAllowPlayItems[slot])))
+        if (QAction* a = w_.action(QLatin1String(kAllowPlayMenuItems[slot])))
             connect(a, &QAction::triggered, this, [this, slot, showSlotPage](bool on) {
                 showSlotPage(slot);
                 audio_->setAllowPlay(slot, on);
             });
-        if (QAction* a = w_.action(QLatin1String(kAllowRecordItems[slot])))
+        if (QAction* a = w_.action(QLatin1String(kAllowRecordMenuItems[slot])))
             connect(a, &QAction::triggered, this, [this, slot, showSlotPage](bool on) {
                 showSlotPage(slot);
                 if (audio_->allowRecord(slot) != on)
@@ -106,9 +101,9 @@ void SubsystemWiring::buildAudio()
     // The menu marks follow the commands' state, whoever changed it.
     connect(audio_, &AudioCommands::stateChanged, this, [this] {
         for (int slot = 0; slot < 5; ++slot) {
-            if (QAction* a = w_.action(QLatin1String(kAllowPlayItems[slot])))
+            if (QAction* a = w_.action(QLatin1String(kAllowPlayMenuItems[slot])))
                 a->setChecked(audio_->allowPlay(slot));
-            if (QAction* a = w_.action(QLatin1String(kAllowRecordItems[slot]))) {
+            if (QAction* a = w_.action(QLatin1String(kAllowRecordMenuItems[slot]))) {
                 a->setChecked(audio_->allowRecord(slot));
                 a->setEnabled(audio_->recordSwitchesEnabled());
             }

@@ -2,6 +2,7 @@
 #include "Lang.h"
 #include "SubsystemWiring.h"
 
+#include "localisation/MainWindowSlots.h"
 #include "audio/AudioCommands.h"
 #include "core/DrillPrefs.h"
 #include "drill/ChartPanel.h"
@@ -27,8 +28,6 @@
 #include <QToolButton>
 
 namespace {
-
-const char* const kTopicItems[6] = {"Vechno1", "Slovka1", "Frze1", "Gramatika1", "Cvien1", "Ostatn1"};
 
 // Menu item and tool button of each drill command.
 struct DrillCommand {
@@ -132,7 +131,7 @@ void SubsystemWiring::buildDrill()
         selection_->User22Click();
     });
     for (int topic = 0; topic < 6; ++topic)
-        menuCall(kTopicItems[topic], [this, topic] { testSettings_->chooseTopic(topic); });
+        menuCall(kTopicMenuItems[topic], [this, topic] { testSettings_->chooseTopic(topic); });
 
     connect(testSettings_, &TestSettings::userChanged, this,
             [check](int user) { check(user == 1 ? QStringLiteral("User21") : QStringLiteral("User11")); });
@@ -154,7 +153,7 @@ void SubsystemWiring::buildDrill()
     });
     connect(testSettings_, &TestSettings::topicChanged, this, [check](int typeqq) {
         if (typeqq >= 0 && typeqq < 6)
-            check(QLatin1String(kTopicItems[typeqq]));
+            check(QLatin1String(kTopicMenuItems[typeqq]));
     });
     // A running test locks the choices that change the record set, in the menus too.
     connect(testSettings_, &TestSettings::lockChanged, this, [this](bool locked) {

@@ -67,9 +67,6 @@ const QStringList& dialogCommands()
     return names;
 }
 
-const char* const kTopicItems[6] = {"Vechno1", "Slovka1", "Frze1", "Gramatika1", "Cvien1", "Ostatn1"};
-const char* const kAllowRecordItems[5] = {"Povolenhlavnhozznamu1", "Povolendoplujchozznamu1", "Povolenhlavnhozznamu2",
-                                          "Povolendoplujchozznamu11", "Povolendoplujchozznamu21"};
 
 } // namespace
 
@@ -411,8 +408,8 @@ void TForm1::applyLoadedSettings()
     check(QStringLiteral("Povolenpehrvndoplkovhozznamu21"), s.voice2_3());
     check(s.cless() == 1 ? QStringLiteral("Vybranlekce1") : QStringLiteral("Vechnylekce1"));
     const int topic = s.typeqq() >= 0 && s.typeqq() <= 5 ? s.typeqq() : 0;
-    check(QLatin1String(kTopicItems[topic]));
-    statusPanel(1)->setText(actions_.value(QLatin1String(kTopicItems[topic]))->text());
+    check(QLatin1String(kTopicMenuItems[topic]));
+    statusPanel(1)->setText(actions_.value(QLatin1String(kTopicMenuItems[topic]))->text());
     check(s.cdd() == 1 ? QStringLiteral("AudiozdrojzCD1") : QStringLiteral("Audiozdrojzdisku1"));
     const char* const questionLayouts[3] = {"Centrovantext1", "Zalamovantext1", "Multilingulntext1"};
     const char* const answerLayouts[3] = {"Centrovantext2", "Zalamovantext2", "Multilingulntext2"};
@@ -466,7 +463,7 @@ void TForm1::tellLessonsBeyond()
 
 void TForm1::applyReadOnly()
 {
-    for (const char* n : kAllowRecordItems) {
+    for (const char* n : kAllowRecordMenuItems) {
         QAction* a = actions_.value(QLatin1String(n));
         if (pair_.readOnly)
             a->setChecked(false);

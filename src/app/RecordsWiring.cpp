@@ -3,6 +3,7 @@
 #include "LanguageLook.h"
 #include "SubsystemWiring.h"
 
+#include "localisation/MainWindowSlots.h"
 #include "drill/Statistics.h"
 #include "records/CounterReset.h"
 #include "records/OverviewGrid.h"
@@ -30,7 +31,6 @@ int topicChoiceOf(int typeq)
     return typeq == 0 ? 5 : typeq;
 }
 
-const char* const kTopicItems[6] = {"Vechno1", "Slovka1", "Frze1", "Gramatika1", "Cvien1", "Ostatn1"};
 
 } // namespace
 
@@ -63,7 +63,7 @@ void SubsystemWiring::buildRecords()
     connect(editor_, &RecordEditor::overviewShowRequested, &w_, &TForm1::showOverviewPanel);
     connect(editor_, &RecordEditor::topicEntriesEnabled, this, [this](int typeq) {
         for (int choice : {0, topicChoiceOf(typeq)})
-            if (QAction* a = w_.action(QLatin1String(kTopicItems[choice])))
+            if (QAction* a = w_.action(QLatin1String(kTopicMenuItems[choice])))
                 a->setEnabled(true);
     });
 

@@ -2,6 +2,7 @@
 #include "Lang.h"
 #include "SubsystemWiring.h"
 
+#include "localisation/MainWindowSlots.h"
 #include "drill/ChartPanel.h"
 #include "drill/QAPanelColors.h"
 #include "drill/GrammarPanel.h"
@@ -12,11 +13,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
-
-namespace {
-// The "Téma" menu entries by topic choice 0 (all) .. 5 (other).
-const char* const kTopicItems[6] = {"Vechno1", "Slovka1", "Frze1", "Gramatika1", "Cvien1", "Ostatn1"};
-} // namespace
 
 void SubsystemWiring::buildStatistics()
 {
@@ -65,7 +61,7 @@ void SubsystemWiring::buildStatistics()
     });
     connect(statistics_, &Statistics::topicAvailabilityChanged, this, [this](int topic, bool available) {
         if (topic >= 0 && topic < 6)
-            if (QAction* a = w_.action(QLatin1String(kTopicItems[topic])))
+            if (QAction* a = w_.action(QLatin1String(kTopicMenuItems[topic])))
                 a->setEnabled(available);
     });
     connect(chart_, &LessonChart::chartChanged, chartView_, &TLessonChartView::showChart);

@@ -7,6 +7,16 @@
 #include "ReportPanelSlots.h"
 #include "SpokenClipSlots.h"
 
+const char* const kTopicMenuItems[6] = {"Vechno1", "Slovka1", "Frze1", "Gramatika1", "Cvien1", "Ostatn1"};
+const char* const kPlayMenuItems[5] = {"Hlavnzznam1", "Doplkovzznam1", "Hlavnzznam2", "Doplkovzznam11",
+                                       "Doplkovzznam21"};
+const char* const kAllowPlayMenuItems[5] = {"Povolenpehrvnhlavnhozznamu1", "Povolenpehrvndoplkovhozznamu1",
+                                            "Povolenpehrvnhlavnhozznamu2", "Povolenpehrvndoplkovhozznamu11",
+                                            "Povolenpehrvndoplkovhozznamu21"};
+const char* const kAllowRecordMenuItems[5] = {"Povolenhlavnhozznamu1", "Povolendoplujchozznamu1",
+                                              "Povolenhlavnhozznamu2", "Povolendoplujchozznamu11",
+                                              "Povolendoplujchozznamu21"};
+
 namespace {
 
 MenuEntry item(int level, const char* name, const QString& czech)
