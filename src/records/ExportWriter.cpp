@@ -4,6 +4,7 @@
 #include "storage/CharRef.h"
 #include "storage/CodePage.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -40,21 +41,22 @@ QByteArray alignmentText(Qt::Alignment a)
     return "left";
 }
 
-// The cell as a file shows it: language texts encoded where the type asks for it.
-QString exportedCell(const OverviewModel& m, int row, int column, bool encode)
+// Turns what out holds from `from` on into a CSV field: when it holds the
+// separator or a double quote, each double quote is doubled and the whole is
+// enclosed in double quotes. Few fields need it, so each text is appended as it
+// is and looked at where it stands.
+void quoteAppendedField(QString& out, qsizetype from, QChar separator)
 {
-    const QString text = m.cellText(row, column);
-    if (encode && OverviewModel::isLanguageTextColumn(column))
-        return QString::fromLatin1(UnicodeToStr(text));
-    return text;
-}
-
-void appendCsvField(QString& out, const QString& text, QChar separator)
-{
-    if (!text.contains(separator) && !text.contains(QLatin1Char('"'))) {
-        out += text;
+    const auto needsQuotes = [&] {
+        for (QChar ch : QStringView(out).sliced(from))
+            if (ch == separator || ch == QLatin1Char('"'))
+                return true;
+        return false;
+    };
+    if (!needsQuotes())
         return;
-    }
+    const QString text = out.mid(from);
+    out.truncate(from);
     out += QLatin1Char('"');
     for (QChar ch : text) {
         if (ch == QLatin1Char('"'))
@@ -64,16 +66,75 @@ void appendCsvField(QString& out, const QString& text, QChar separator)
     out += QLatin1Char('"');
 }
 
-} // namespace
-
-QByteArray htmlTable(const ExportGrid& grid)
+// Appends the cell as a file shows it, its language text encoded where the type
+// asks for it; cell is room for the text shown.
+void appendExportedCell(QString& out, const OverviewModel& m, const OverviewRow& row, int column, bool encode,
+                        QString& cell)
 {
-    grid.model->fetchAll();
+    if (!encode || !OverviewModel::isLanguageTextColumn(column)) {
+        m.appendCellText(out, row, column);
+        return;
+    }
+    cell.resize(0);
+    m.appendCellText(cell, row, column);
+    out.append(QLatin1StringView(UnicodeToStr(cell)));
+}
+
+bool writeAll(QIODevice& device, const QByteArray& bytes)
+{
+    return device.write(bytes) == bytes.size();
+}
+
+// UTF-16 little-endian, whatever the machine's order.
+bool writeAll(QIODevice& device, QString& text)
+{
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian) {
+        for (QChar& unit : text)
+            unit = QChar(qToLittleEndian(unit.unicode()));
+    }
+    const qint64 bytes = text.size() * 2;
+    return device.write(reinterpret_cast<const char*>(text.utf16()), bytes) == bytes;
+}
+
+// The file's content collected and handed to the device a piece at a time, so an
+// export holds one piece whatever the number of rows. After a failed or short
+// write it writes nothing more.
+template <typename Text> class PieceOutput {
+public:
+    explicit PieceOutput(QIODevice& device) : device_(device) { text_.reserve(kPieceUnits + 4096); }
+    Text& text() { return text_; }
+    // False once a write failed.
+    bool pass() { return text_.size() < kPieceUnits || flush(); }
+    bool ok() const { return ok_; }
+    bool flush()
+    {
+        ok_ = ok_ && writeAll(device_, text_);
+        text_.resize(0);
+        return ok_;
+    }
+
+private:
+    static constexpr qsizetype kPieceUnits = (qsizetype(1) << 18) / qsizetype(sizeof(typename Text::value_type));
+    QIODevice& device_;
+    Text text_;
+    bool ok_ = true;
+};
+
+// How writing into a device ended; a read failure comes with its message.
+enum class Pass { Done, ReadFailed, WriteFailed };
+
+Pass outcome(bool read, bool written)
+{
+    return !read ? Pass::ReadFailed : written ? Pass::Done : Pass::WriteFailed;
+}
+
+Pass writeHtmlTable(QIODevice& device, const ExportGrid& grid, QString* error)
+{
     const OverviewModel& m = *grid.model;
-    QByteArray out;
+    PieceOutput<QByteArray> out(device);
     auto line = [&out](const QByteArray& text) {
-        out += text;
-        out += "\r\n";
+        out.text() += text;
+        out.text() += "\r\n";
     };
     line("<html><body><table width=\"100%\" cellspacing=\"0\" cellpading=\"1\" border=\"1\" "
          "style=\"border-collapse: collapse; border: 1px solid #666666\">");
@@ -90,50 +151,80 @@ QByteArray htmlTable(const ExportGrid& grid)
         line("</font>");
     }
     line("</tr>");
-    for (int r = 0; r < m.rowCount(); ++r) {
-        line("<tr>");
-        for (int c = 0; c < OverviewColumnCount; ++c) {
-            if (!grid.visible[size_t(c)])
-                continue;
-            const QVariant own = m.data(m.index(r, c), Qt::BackgroundRole);
-            const QColor colour = own.canConvert<QColor>() && own.value<QColor>().isValid() ? own.value<QColor>()
-                                                                                           : grid.windowColour;
-            line("<td bgcolor=\"" + colourText(colour) + "\" align=\"" + alignmentText(m.columnAlignment(c)) +
-                 "\" width=\"" + QByteArray::number(grid.widths[size_t(c)]) + "\">");
-            line(kFontLine);
-            line(CodePage::fromUnicode(exportedCell(m, r, c, true)));
-            line("</td>");
-            line("</font>");
-        }
-        line("</tr>");
-    }
+    QString text, cell;
+    const bool read = m.forEachRow(
+        [&](const OverviewRow& row) {
+            line("<tr>");
+            for (int c = 0; c < OverviewColumnCount; ++c) {
+                if (!grid.visible[size_t(c)])
+                    continue;
+                const QColor own = m.cellColour(row, c);
+                line("<td bgcolor=\"" + colourText(own.isValid() ? own : grid.windowColour) + "\" align=\"" +
+                     alignmentText(m.columnAlignment(c)) + "\" width=\"" + QByteArray::number(grid.widths[size_t(c)]) +
+                     "\">");
+                line(kFontLine);
+                text.resize(0);
+                appendExportedCell(text, m, row, c, true, cell);
+                line(CodePage::fromUnicode(text));
+                line("</td>");
+                line("</font>");
+            }
+            line("</tr>");
+            return out.pass();
+        },
+        error);
     line("</tr>");
     line("</body></html>");
-    return out;
+    out.flush();
+    return outcome(read, out.ok());
+}
+
+Pass writeDelimitedText(QIODevice& device, const ExportGrid& grid, QChar separator, bool encodeLanguageTexts,
+                        QString* error)
+{
+    const OverviewModel& m = *grid.model;
+    PieceOutput<QString> out(device);
+    out.text() += QChar(0xFEFF);
+    QString cell;
+    const bool read = m.forEachRow(
+        [&](const OverviewRow& row) {
+            QString& text = out.text();
+            for (int c = 0; c < OverviewColumnCount; ++c) {
+                if (c > 0)
+                    text += separator;
+                const qsizetype from = text.size();
+                appendExportedCell(text, m, row, c, encodeLanguageTexts, cell);
+                quoteAppendedField(text, from, separator);
+            }
+            text += QStringLiteral("\r\n");
+            return out.pass();
+        },
+        error);
+    out.flush();
+    return outcome(read, out.ok());
+}
+
+// What a writer gives for an in-memory device.
+template <typename Write> QByteArray written(Write write)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    return bytes;
+}
+
+} // namespace
+
+QByteArray htmlTable(const ExportGrid& grid)
+{
+    return written([&](QIODevice& device) { writeHtmlTable(device, grid, nullptr); });
 }
 
 QByteArray delimitedText(const ExportGrid& grid, QChar separator, bool encodeLanguageTexts)
 {
-    grid.model->fetchAll();
-    const OverviewModel& m = *grid.model;
-    QString text;
-    text.reserve(m.rowCount() * 160 + 1);
-    text += QChar(0xFEFF);
-    for (int r = 0; r < m.rowCount(); ++r) {
-        for (int c = 0; c < OverviewColumnCount; ++c) {
-            if (c > 0)
-                text += separator;
-            appendCsvField(text, exportedCell(m, r, c, encodeLanguageTexts), separator);
-        }
-        text += QStringLiteral("\r\n");
-    }
-    QByteArray out(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian) {
-        auto* units = reinterpret_cast<char16_t*>(out.data());
-        for (qsizetype i = 0; i < text.size(); ++i)
-            units[i] = qToLittleEndian(units[i]);
-    }
-    return out;
+    return written(
+        [&](QIODevice& device) { writeDelimitedText(device, grid, separator, encodeLanguageTexts, nullptr); });
 }
 
 Result write(const QString& fileName, const ExportGrid& grid, QString* error)
@@ -141,28 +232,40 @@ Result write(const QString& fileName, const ExportGrid& grid, QString* error)
     const ExportFormat format = formatForFileName(fileName);
     if (format == ExportFormat::None)
         return Result::NotWritten;
-    // A part of the selection must not pass for the whole of it.
-    QString readError;
-    if (!grid.model->fetchAll(&readError)) {
-        if (error)
-            *error = readError;
-        return Result::Failed;
-    }
-    QByteArray content;
-    switch (format) {
-    case ExportFormat::None: return Result::NotWritten;
-    case ExportFormat::Html: content = htmlTable(grid); break;
-    case ExportFormat::Text: content = delimitedText(grid, QLatin1Char(';'), false); break;
-    case ExportFormat::Code: content = delimitedText(grid, QLatin1Char('@'), true); break;
-    }
-    // Written aside and renamed, so a failed write leaves no half file behind.
+    // Written aside and renamed, so a failed write or read leaves no half file behind.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    auto fileFailed = [&] {
         if (error)
             *error = QStringLiteral("Cannot write file %1: %2").arg(fileName, file.errorString());
         file.cancelWriting();
         return Result::Failed;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fileFailed();
+    QString readError;
+    Pass pass = Pass::Done;
+    switch (format) {
+    case ExportFormat::None: return Result::NotWritten;
+    case ExportFormat::Html:
+        pass = writeHtmlTable(file, grid, &readError);
+        break;
+    case ExportFormat::Text:
+        pass = writeDelimitedText(file, grid, QLatin1Char(';'), false, &readError);
+        break;
+    case ExportFormat::Code:
+        pass = writeDelimitedText(file, grid, QLatin1Char('@'), true, &readError);
+        break;
     }
+    // A part of the selection must not pass for the whole of it.
+    if (pass == Pass::ReadFailed) {
+        if (error)
+            *error = readError;
+        file.cancelWriting();
+        return Result::Failed;
+    }
+    // A short write is no error to the file, so it is not left to commit() to notice.
+    if (pass == Pass::WriteFailed || !file.commit())
+        return fileFailed();
     return Result::Written;
 }
 

@@ -9,8 +9,9 @@
 class OverviewModel;
 
 // The grid as the export reads it: its rows in their current order and the
-// texts it shows, with the column layout of the view. The export reads the
-// grid's rows not fetched yet first, so the whole selection is written.
+// texts it shows, with the column layout of the view. The rows the grid has
+// not fetched yet are read as they are written, so the whole selection is
+// written and the grid stays as it is.
 struct ExportGrid {
     OverviewModel* model = nullptr;
     std::array<bool, 17> visible{};

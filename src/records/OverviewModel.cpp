@@ -7,6 +7,7 @@
 
 #include <QBrush>
 #include <algorithm>
+#include <charconv>
 
 std::array<QFont, OverviewColumnCount> OverviewModel::initialFonts()
 {
@@ -89,23 +90,111 @@ RecordText OverviewModel::textOfColumn(int column) const
     }
 }
 
+namespace {
+
+void appendNumber(QString& out, int value)
+{
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(QLatin1StringView(digits, end - digits));
+}
+
+} // namespace
+
+void OverviewModel::appendCellText(QString& out, const OverviewRow& row, int column) const
+{
+    switch (column) {
+    case ColRightBar:
+        appendNumber(out, OverviewQuery::windowedValue(row.good, data_.maxGood));
+        return;
+    case ColWrongBar:
+        appendNumber(out, OverviewQuery::windowedValue(row.bad, data_.maxBad));
+        return;
+    case ColRight:
+        appendNumber(out, row.good);
+        return;
+    case ColWrong:
+        appendNumber(out, row.bad);
+        return;
+    case ColId:
+        appendNumber(out, row.id);
+        return;
+    case ColLesson:
+        appendNumber(out, row.lesson);
+        return;
+    case ColTopic:
+        appendNumber(out, row.typeq);
+        return;
+    case ColMarker:
+        if (row.marker >= 0)
+            out += row.marker == 1 ? QLatin1StringView("True") : QLatin1StringView("False");
+        return;
+    default:
+        row.appendShownText(out, textOfColumn(column));
+        return;
+    }
+}
+
 QString OverviewModel::cellText(int r, int column) const
 {
     const OverviewRow& row = this->row(r);
-    switch (column) {
-    case ColRightBar: return QString::number(OverviewQuery::windowedValue(row.good, data_.maxGood));
-    case ColWrongBar: return QString::number(OverviewQuery::windowedValue(row.bad, data_.maxBad));
-    case ColRight: return QString::number(row.good);
-    case ColWrong: return QString::number(row.bad);
-    case ColId: return QString::number(row.id);
-    case ColLesson: return QString::number(row.lesson);
-    case ColTopic: return QString::number(row.typeq);
-    case ColMarker:
-        if (row.marker < 0)
-            return {};
-        return row.marker == 1 ? QStringLiteral("True") : QStringLiteral("False");
-    default: return row.text(textOfColumn(column));
+    const RecordText field = textOfColumn(column);
+    if (field != RecordTextCount)
+        return row.text(field); // kept, as the view asks again
+    QString text;
+    appendCellText(text, row, column);
+    return text;
+}
+
+QColor OverviewModel::cellColour(const OverviewRow& row, int column) const
+{
+    if (!proofReading_)
+        return {};
+    if (column == ColFirst)
+        return ProofReading::toColor(
+            ProofReading::firstColour(row.text(textOfColumn(ColFirst)), row.text(textOfColumn(ColA))));
+    if (column == ColSecond)
+        return ProofReading::toColor(ProofReading::secondColour(row.text(textOfColumn(ColSecond))));
+    return {};
+}
+
+bool OverviewModel::forEachRow(const std::function<bool(const OverviewRow&)>& visit, QString* error) const
+{
+    if (data_.pager && data_.pager->failed()) {
+        if (error)
+            *error = data_.pager->error();
+        return false;
     }
+    for (int r = 0; r < rowCount(); ++r)
+        if (!visit(row(r)))
+            return true;
+    // Rows are left unread only while no search or sort is on: they follow in ID order.
+    if (data_.complete() || !data_.texts)
+        return true;
+    OverviewPager rest(*data_.pager);
+    std::vector<OverviewRow> page;
+    try {
+        while (!rest.atEnd()) {
+            OverviewTexts texts;
+            texts.l1Unicode = data_.texts->l1Unicode;
+            texts.l2Unicode = data_.texts->l2Unicode;
+            page.clear();
+            rest.fetch(texts, page, kPassRows);
+            for (const OverviewRow& row : page)
+                if (!visit(row))
+                    return true;
+        }
+    } catch (const TSLError& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    if (rest.failed()) {
+        if (error)
+            *error = rest.error();
+        return false;
+    }
+    return true;
 }
 
 QVariant OverviewModel::data(const QModelIndex& index, int role) const
@@ -129,15 +218,10 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const
         if (c == ColWrongBar)
             return OverviewQuery::windowedValue(row.bad, data_.maxBad);
         return {};
-    case Qt::BackgroundRole:
-        if (!proofReading_)
-            return {};
-        if (c == ColFirst)
-            return QBrush(ProofReading::toColor(
-                ProofReading::firstColour(row.text(textOfColumn(ColFirst)), row.text(textOfColumn(ColA)))));
-        if (c == ColSecond)
-            return QBrush(ProofReading::toColor(ProofReading::secondColour(row.text(textOfColumn(ColSecond)))));
-        return {};
+    case Qt::BackgroundRole: {
+        const QColor colour = cellColour(row, c);
+        return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+    }
     case Qt::FontRole: return fonts_[size_t(c)];
     case Qt::TextAlignmentRole: return int(alignments_[size_t(c)]);
     case PairTextDelegate::DirectionRole:

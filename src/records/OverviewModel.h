@@ -9,6 +9,7 @@
 #include <QFont>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 // The 17 columns of the overview grid, in their fixed order.
@@ -94,6 +95,17 @@ public:
 
     // The text a cell shows ("True"/"False" for the marker, windowed numbers for the bars).
     QString cellText(int row, int column) const;
+    // The same for a row given itself, appended to out, its text decoded for the
+    // caller and not kept: for work that reads every row once (export).
+    void appendCellText(QString& out, const OverviewRow& row, int column) const;
+    // The proof-reading highlight of a cell; invalid when it has none.
+    QColor cellColour(const OverviewRow& row, int column) const;
+    // Hands every shown row to visit, in the present order, until it answers false.
+    // The rows not read yet are read a page at a time and not kept, so a pass over
+    // a large selection (export) holds no more of it than a page, and the grid
+    // stays as it is. False with the message when the database failed, also
+    // before, so a part of the selection never passes for the whole.
+    bool forEachRow(const std::function<bool(const OverviewRow&)>& visit, QString* error = nullptr) const;
     static bool isLanguageTextColumn(int column);
     static bool isNumberColumn(int column);
 
@@ -170,6 +182,8 @@ private:
     QCollator collator_ = collatorFor(QLocale(QLocale::English));
     // Collation ranks per text field, made by the first sort on it after a rebuild.
     std::array<std::vector<quint32>, RecordTextCount> ranks_;
+    // Rows a pass over the rows not read yet reads at a time.
+    static constexpr int kPassRows = 4096;
     QString query_; // the search text folded
     SearchFolding folding_;
     // The folded texts of the rows read, made by the first search (or readying) after a rebuild.

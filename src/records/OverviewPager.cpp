@@ -85,6 +85,21 @@ OverviewPager::OverviewPager(TSLDatabase& db, const SqlClause& fromWhere, const 
         atEnd_ = true;
 }
 
+OverviewPager::OverviewPager(const OverviewPager& other)
+    : db_(other.db_), select_(other.select_), quotedTable_(other.quotedTable_), params_(other.params_),
+      limited_(other.limited_), limitLeft_(other.limitLeft_), atEnd_(other.atEnd_), error_(other.error_),
+      lastIdKind_(other.lastIdKind_), lastIntId_(other.lastIntId_)
+{
+    if (lastIdKind_ == LastId::Value) {
+        lastId_ = sqlite3_value_dup(other.lastId_);
+        // Without its last ID the copy cannot go on where the original stands.
+        if (!lastId_) {
+            atEnd_ = true;
+            error_ = QStringLiteral("SQLite_Exec error.\r\n7\r\nout of memory");
+        }
+    }
+}
+
 OverviewPager::~OverviewPager()
 {
     sqlite3_value_free(lastId_);

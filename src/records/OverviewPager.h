@@ -24,7 +24,8 @@ public:
     OverviewPager(TSLDatabase& db, const SqlClause& fromWhere, const QString& good, const QString& bad, bool limited,
                   int limitN, const QString& quotedTable);
     ~OverviewPager();
-    OverviewPager(const OverviewPager&) = delete;
+    // A copy reads on from where the original stands, leaving it where it is.
+    OverviewPager(const OverviewPager& other);
     OverviewPager& operator=(const OverviewPager&) = delete;
 
     bool atEnd() const { return atEnd_; }

@@ -34,11 +34,28 @@ QByteArrayView OverviewRow::storedBytes(int field) const
     return QByteArrayView(begin_ + from, ends_[size_t(field)] - from);
 }
 
+bool OverviewRow::unicodeField(int field) const
+{
+    const bool l1Side = field <= TextQ3 && field != TextL2;
+    return l1Side ? texts_->l1Unicode : texts_->l2Unicode;
+}
+
 QString OverviewRow::decodeStored(int field) const
 {
     const QByteArrayView raw = storedBytes(field);
-    const bool l1Side = field <= TextQ3 && field != TextL2;
-    return OverviewQuery::displayText(raw.data(), int(raw.size()), l1Side ? texts_->l1Unicode : texts_->l2Unicode);
+    return OverviewQuery::displayText(raw.data(), int(raw.size()), unicodeField(field));
+}
+
+void OverviewRow::appendShownText(QString& out, int field) const
+{
+    if (!texts_)
+        return;
+    if (decodedMask_ & (1u << field)) {
+        out += text(field); // decoded already, or replaced after a save
+        return;
+    }
+    const QByteArrayView raw = storedBytes(field);
+    OverviewQuery::appendDisplayText(out, raw.data(), int(raw.size()), unicodeField(field));
 }
 
 QString OverviewRow::shownText(int field) const
@@ -94,18 +111,39 @@ int windowedValue(int value, int maximum)
     return shown < 0 ? 0 : shown;
 }
 
+namespace {
+
+// Plain ASCII without references reads the same in every code page.
+bool plainAscii(const char* bytes, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80 || bytes[i] == '&')
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString displayText(const char* bytes, int length, bool unicodeSide)
 {
     if (length <= 0)
         return {};
-    // Plain ASCII without references reads the same in every code page.
-    bool plain = true;
-    for (int i = 0; i < length && plain; ++i)
-        plain = static_cast<unsigned char>(bytes[i]) < 0x80 && bytes[i] != '&';
-    if (plain)
+    if (plainAscii(bytes, length))
         return QString::fromLatin1(bytes, length);
     const QByteArray raw = QByteArray::fromRawData(bytes, length);
     return unicodeSide ? StrToUnicode(raw) : CodePage::toUnicode(raw);
+}
+
+void appendDisplayText(QString& out, const char* bytes, int length, bool unicodeSide)
+{
+    if (length <= 0)
+        return;
+    if (plainAscii(bytes, length))
+        out.append(QLatin1StringView(bytes, length));
+    else if (unicodeSide)
+        AppendStrToUnicode(out, QByteArrayView(bytes, length));
+    else
+        out += CodePage::toUnicode(QByteArray::fromRawData(bytes, length));
 }
 
 namespace {

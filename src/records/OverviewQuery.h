@@ -62,12 +62,16 @@ struct OverviewRow {
     // The field's text as shown, for work that reads every row once: a text not
     // decoded yet is decoded for the caller and not kept.
     QString shownText(int field) const;
+    // The same appended to out, without a text of its own when it needs no decoding.
+    void appendShownText(QString& out, int field) const;
     // The row's place in the rebuild, which sorting does not change.
     int slot() const { return slot_; }
 
 private:
     friend class OverviewPager;
     QString decodeStored(int field) const;
+    // Whether the field's side stores its texts character-reference encoded.
+    bool unicodeField(int field) const;
 
     OverviewTexts* texts_ = nullptr;
     int slot_ = 0;        // the row's place in the rebuild, which sorting does not change
@@ -104,6 +108,8 @@ int windowedValue(int value, int maximum);
 
 // A stored text of a side as the grid shows it: decoded when the side is encoded.
 QString displayText(const char* bytes, int length, bool unicodeSide);
+// The same appended to out.
+void appendDisplayText(QString& out, const char* bytes, int length, bool unicodeSide);
 
 // Rows read by a rebuild before the grid asks for more.
 constexpr int kPageRows = 1000;

@@ -13,21 +13,17 @@ bool isSafe(char16_t u)
 
 } // namespace
 
-QString StrToUnicode(const QByteArray& stored)
+void AppendStrToUnicode(QString& out, QByteArrayView stored)
 {
     const char16_t* table = CodePage::decodeTable();
-    const char* p = stored.constData();
+    const char* p = stored.data();
     const qsizetype n = stored.size();
-    // Plain texts (no reference) decode byte for byte.
-    if (!stored.contains("&#")) {
-        QString out(n, Qt::Uninitialized);
-        char16_t* o = reinterpret_cast<char16_t*>(out.data());
-        for (qsizetype i = 0; i < n; ++i)
-            o[i] = table[uchar(p[i])];
-        return out;
-    }
-    QString out;
-    out.reserve(n);
+    const qsizetype from = out.size();
+    // Room enough: a byte gives at most one code unit, and a reference giving two
+    // (a code point above 0xFFFF) is longer than two bytes.
+    out.resize(from + n);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + from;
+    char16_t* o = begin;
     qsizetype i = 0;
     while (i < n) {
         if (p[i] == '&' && i + 1 < n && p[i + 1] == '#') {
@@ -43,19 +39,26 @@ QString StrToUnicode(const QByteArray& stored)
             }
             if (digits && !tooBig && j < n && p[j] == ';') {
                 if (value > 0xFFFF) {
-                    const char32_t cp = value;
-                    out.append(QString::fromUcs4(&cp, 1));
+                    *o++ = QChar::highSurrogate(value);
+                    *o++ = QChar::lowSurrogate(value);
                 } else {
-                    out.append(QChar(char16_t(value)));
+                    *o++ = char16_t(value);
                 }
                 i = j + 1;
                 continue;
             }
             // Malformed: the bytes stand as they are.
         }
-        out.append(QChar(table[uchar(p[i])]));
+        *o++ = table[uchar(p[i])];
         ++i;
     }
+    out.resize(from + (o - begin));
+}
+
+QString StrToUnicode(const QByteArray& stored)
+{
+    QString out;
+    AppendStrToUnicode(out, stored);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The character-reference encoding of stored texts: 90 safe ASCII characters as
@@ -10,6 +11,8 @@
 // unit (above 65535, that code point); a malformed one keeps its bytes; every
 // other byte is read in the system code page.
 QString StrToUnicode(const QByteArray& stored);
+// The same appended to out, for callers decoding many texts into one.
+void AppendStrToUnicode(QString& out, QByteArrayView stored);
 
 // Encodes a text for storing; the result never holds a double quote.
 QByteArray UnicodeToStr(const QString& text);

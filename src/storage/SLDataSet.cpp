@@ -40,8 +40,8 @@ void TSLDataSet::clearResult()
 {
     fields_.clear();
     sourceColumn_.clear();
-    cells_.clear();
-    cells_.shrink_to_fit();
+    rows_.clear();
+    rows_.shrink_to_fit();
     blocks_.clear();
     blockNext_ = nullptr;
     blockLeft_ = 0;
@@ -72,20 +72,62 @@ TSLField TSLDataSet::FieldByName(const QString& name) const
     return TSLField(this, i);
 }
 
-const char* TSLDataSet::store(const unsigned char* text, size_t length)
+char* TSLDataSet::allocateRow(size_t bytes)
 {
     constexpr size_t kBlock = size_t(1) << 20;
-    if (length > blockLeft_) {
-        const size_t size = std::max(kBlock, length);
+    bytes = (bytes + alignof(quint32) - 1) & ~(alignof(quint32) - 1);
+    if (bytes > blockLeft_) {
+        // A row larger than a block gets a block of its own.
+        const size_t size = std::max(kBlock, bytes);
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
         blockNext_ = blocks_.back().get();
         blockLeft_ = size;
     }
     char* p = blockNext_;
-    std::memcpy(p, text, length);
-    blockNext_ += length;
-    blockLeft_ -= length;
+    blockNext_ += bytes;
+    blockLeft_ -= bytes;
     return p;
+}
+
+bool TSLDataSet::appendRow(sqlite3_stmt* stmt)
+{
+    const size_t n = size_t(engineColumns_);
+    // First where each value is and how long, so the record is allocated once.
+    size_t total = 0;
+    for (size_t c = 0; c < n; ++c) {
+        const int column = int(c);
+        if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER) {
+            // Formatting here is cheaper than the engine's own conversion to text.
+            char* digits = rowDigits_.data() + c * kDigitsPerValue;
+            const char* end = std::to_chars(digits, digits + kDigitsPerValue, sqlite3_column_int64(stmt, column)).ptr;
+            rowText_[c] = reinterpret_cast<const unsigned char*>(digits);
+            rowLength_[c] = quint32(end - digits);
+        } else {
+            rowText_[c] = sqlite3_column_text(stmt, column);
+            rowLength_[c] = rowText_[c] ? quint32(sqlite3_column_bytes(stmt, column)) : 0;
+        }
+        total += rowLength_[c];
+    }
+    // The ends have 31 bits; a row past them (values of expressions can be) is
+    // refused, as a wrapped end would read other values.
+    if (total >= kNullBit)
+        return false;
+    char* record = allocateRow(n * sizeof(quint32) + total);
+    auto* ends = reinterpret_cast<quint32*>(record);
+    char* bytes = record + n * sizeof(quint32);
+    quint32 end = 0;
+    for (size_t c = 0; c < n; ++c) {
+        if (!rowText_[c]) {
+            ends[c] = end | kNullBit;
+            continue;
+        }
+        std::memcpy(bytes + end, rowText_[c], rowLength_[c]);
+        end += rowLength_[c];
+        ends[c] = end;
+    }
+    rows_.push_back(ends);
+    ++rowCount_;
+    return true;
 }
 
 void TSLDataSet::collect(sqlite3_stmt* stmt)
@@ -147,6 +189,9 @@ void TSLDataSet::Open()
             if (mine) {
                 collect(stmt);
                 haveColumns = true;
+                rowText_.assign(size_t(engineColumns_), nullptr);
+                rowLength_.assign(size_t(engineColumns_), 0);
+                rowDigits_.resize(size_t(engineColumns_) * kDigitsPerValue);
             }
             int rc;
             bool first = true;
@@ -169,24 +214,8 @@ void TSLDataSet::Open()
                         fields_[f] = def;
                     }
                 }
-                for (int c = 0; c < engineColumns_; ++c) {
-                    if (sqlite3_column_type(stmt, c) == SQLITE_INTEGER) {
-                        // Formatting here is cheaper than the engine's own conversion to text.
-                        char digits[24];
-                        const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(stmt, c)).ptr;
-                        const size_t length = size_t(end - digits);
-                        cells_.push_back({store(reinterpret_cast<const unsigned char*>(digits), length), qint64(length)});
-                        continue;
-                    }
-                    const unsigned char* text = sqlite3_column_text(stmt, c);
-                    if (!text) {
-                        cells_.push_back({nullptr, -1});
-                        continue;
-                    }
-                    const int length = sqlite3_column_bytes(stmt, c);
-                    cells_.push_back({store(text, size_t(length)), length});
-                }
-                ++rowCount_;
+                if (!appendRow(stmt))
+                    return SQLITE_TOOBIG;
             }
             return rc;
         });

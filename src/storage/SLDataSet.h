@@ -59,13 +59,19 @@ public:
     QString UpdatingTableName() const { return updatingTableName_; }
     QStringList UpdatingFieldNames;
 
-    // Raw access to the current row for models that copy many rows.
-    bool isNull(int row, int column) const { return cell(row, column).length < 0; }
+    // Raw access to any row for models that copy many rows.
+    bool isNull(int row, int column) const { return (rowEnds(row)[sourceColumn_[size_t(column)]] & kNullBit) != 0; }
     const char* data(int row, int column, int* length) const
     {
-        const Cell& c = cell(row, column);
-        *length = c.length < 0 ? 0 : int(c.length);
-        return c.data ? c.data : "";
+        const quint32* ends = rowEnds(row);
+        const int c = sourceColumn_[size_t(column)];
+        if (ends[c] & kNullBit) {
+            *length = 0;
+            return "";
+        }
+        const quint32 begin = c == 0 ? 0 : ends[c - 1] & ~kNullBit;
+        *length = int(ends[c] - begin);
+        return reinterpret_cast<const char*>(ends + engineColumns_) + begin;
     }
 
     // Exposed for tests and for callers that need the rule itself.
@@ -85,21 +91,25 @@ private:
     std::vector<int> sourceColumn_;        // engine column of each offered field
     int engineColumns_ = 0;
     int rowCount_ = 0;
-    // Cell (row, engine column) is cells_[row * engineColumns_ + column]: the
-    // value's bytes in one of the arena blocks and its length, -1 for null.
-    // Blocks are never moved, so growing the result copies no value twice.
-    struct Cell {
-        const char* data;
-        qint64 length;
-    };
-    std::vector<Cell> cells_;
+    // A row is one record in an arena block: for each engine column the end of
+    // its value counted from the first value (kNullBit set for null; a null ends
+    // where the value before it does), then the values' bytes one after another.
+    // Blocks never move, so growing the result copies no value twice, and a row
+    // costs one pointer and four bytes a column beside its bytes.
+    static constexpr quint32 kNullBit = quint32(1) << 31;
+    std::vector<const quint32*> rows_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* blockNext_ = nullptr;
     size_t blockLeft_ = 0;
-    const char* store(const unsigned char* text, size_t length);
-    const Cell& cell(int row, int column) const
-    {
-        return cells_[size_t(row) * size_t(engineColumns_) + size_t(sourceColumn_[size_t(column)])];
-    }
+    // Room for one row's record, aligned for its ends.
+    char* allocateRow(size_t bytes);
+    // The values of the row the statement stands on, for the record's two passes.
+    std::vector<const unsigned char*> rowText_;
+    std::vector<quint32> rowLength_;
+    static constexpr size_t kDigitsPerValue = 24; // a 64-bit integer in decimal, with its sign
+    std::vector<char> rowDigits_;
+    // False for a row too big for the record's ends.
+    bool appendRow(struct sqlite3_stmt* stmt);
+    const quint32* rowEnds(int row) const { return rows_[size_t(row)]; }
     QString updatingTableName_;
 };

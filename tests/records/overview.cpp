@@ -283,3 +283,46 @@ TEST_F(OverviewTest, TextColumnsSortInTheAlphabetOfTheCollationLocale)
         }
     }
 }
+
+// Export appends each cell's text to its line rather than asking for it: what
+// it appends is what the grid shows, in both directions, for texts of either
+// side decoded or as stored, a text saved from the editor, and every number column.
+TEST_F(OverviewTest, AppendedCellTextsAreTheShownTexts)
+{
+    openPair(true, false);
+    struct Record {
+        const char* l1; // stored on the encoded side
+        const char* l2; // stored in the code page
+        const char* baseq;
+        const char* basew;
+        int good, bad, marker;
+    } records[] = {
+        {"plain ascii", "zu viel", "", "", 0, 0, 0},
+        {"P&#345;&#237;li&#353;", "\xE8ist", "pozn&#225;mka", "Notiz &#34;x&#34;", 45, 3, 1},
+        {"&#12x; &amp; &#269", "a;b\"c@", "&#128512;", "\xFC", -3, 31, 7},
+        {"&#99999999999;&#", "", "n", "&", 12, 0, -1},
+    };
+    int id = 0;
+    for (const Record& r : records) {
+        addRecord(++id, r.l1, r.l2, id, id % 3);
+        setColumn(id, QStringLiteral("baseq"), QByteArray(r.baseq));
+        setColumn(id, QStringLiteral("basew"), QByteArray(r.basew));
+        setColumn(id, QStringLiteral("GoodAnsWA"), r.good);
+        setColumn(id, QStringLiteral("BadAnsWA"), r.bad);
+        setColumn(id, QStringLiteral("markerq"), r.marker);
+    }
+    for (int direction : {0, 1}) {
+        SCOPED_TRACE(direction);
+        settings->setDirectionq(direction);
+        grid->refreshsheet(0);
+        OverviewModel* m = grid->model();
+        m->setRecordTexts(2, QStringLiteral("uložené"), QStringLiteral("gespeichert"), QString(), QStringLiteral("B"));
+        ASSERT_EQ(m->rowCount(), int(std::size(records)));
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < OverviewColumnCount; ++c) {
+                QString appended = QStringLiteral("|");
+                m->appendCellText(appended, m->row(r), c);
+                EXPECT_EQ(appended, QStringLiteral("|") + m->cellText(r, c)) << "row " << r << " column " << c;
+            }
+    }
+}

@@ -3,6 +3,7 @@
 #include "records/ExportWriter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -224,4 +225,80 @@ TEST_F(OverviewPagingTest, AFailedReadKeepsTheRowsAndIsNoSuccessfulExport)
 
     grid->model()->sort(ColFirst, Qt::AscendingOrder);
     EXPECT_EQ(grid->model()->rowCount(), first.size());
+}
+
+// An export while the grid has read only its first page reads the rest as it
+// writes, without the grid keeping it: the file is the one the whole grid gives,
+// and the grid reads on afterwards from where it stood.
+TEST_F(OverviewPagingTest, ExportReadsOnWithoutTheGridAndWritesWhatTheWholeGridWrites)
+{
+    fillPair();
+    setColumn(3, QStringLiteral("L2"), QByteArray("a;b\"c@"));
+    setColumn(4, QStringLiteral("baseq"), UnicodeToStr(QStringLiteral("Příliš @;")));
+    setColumn(6, QStringLiteral("markerq"), 1);
+    setColumn(7, QStringLiteral("markerq"), 5);
+    // More rows than an export reads at once; every 97th without L1.
+    db.ExecSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 41 UNION ALL SELECT i+1 FROM n WHERE i<9000) "
+                              "INSERT INTO tst (Id, L1, L2, Lesson, Typeq, BadAnsWA) "
+                              "SELECT i, CASE WHEN i % 97 = 0 THEN '' ELSE 'w&#269;' || i END, 'x' || i, 1, 1, i % 50 "
+                              "FROM n"));
+    db.Commit();
+    grid->model()->setProofReading(true);
+    ExportGrid g;
+    g.model = grid->model();
+    g.visible.fill(true);
+    g.widths.fill(80);
+    QTemporaryDir dir;
+    auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    for (int limitN : {-1, 5000}) {
+        {
+            Settings::LoadingGuard quiet(*settings);
+            settings->setRCLimit(limitN >= 0 ? 1 : 0);
+            settings->setRCLimitN(limitN);
+        }
+        for (const char* ending : {".txt", ".txc", ".html"}) {
+            SCOPED_TRACE(std::string(ending) + " limit " + std::to_string(limitN));
+            grid->model()->setPageRows(25);
+            grid->refreshsheet(0);
+            const int shown = grid->model()->rowCount();
+            const QString part = dir.filePath(QStringLiteral("part") + QLatin1String(ending));
+            ASSERT_EQ(ExportWriter::write(part, g), ExportWriter::Result::Written);
+            EXPECT_EQ(grid->model()->rowCount(), shown);
+            EXPECT_TRUE(grid->model()->canFetchMore());
+
+            fetchToEnd();
+            EXPECT_EQ(gridIds(), expectedIds({}, {}, limitN));
+            const QString whole = dir.filePath(QStringLiteral("whole") + QLatin1String(ending));
+            ASSERT_EQ(ExportWriter::write(whole, g), ExportWriter::Result::Written);
+            EXPECT_GT(bytesOf(whole).size(), 100000);
+            EXPECT_TRUE(bytesOf(part) == bytesOf(whole));
+        }
+    }
+}
+
+// The rows the grid has not read fail to come while the export is writing: no
+// file, and the reason.
+TEST_F(OverviewPagingTest, AReadFailingDuringTheExportLeavesNoFile)
+{
+    fillPair();
+    grid->model()->setPageRows(4);
+    grid->refreshsheet(0);
+    db.ExecSQL(QStringLiteral("DROP TABLE tst"));
+    db.Commit();
+    ExportGrid g;
+    g.model = grid->model();
+    g.visible.fill(true);
+    g.widths.fill(80);
+    QTemporaryDir dir;
+    for (const char* name : {"part.txt", "part.html"}) {
+        const QString file = dir.filePath(QLatin1String(name));
+        QString error;
+        EXPECT_EQ(ExportWriter::write(file, g, &error), ExportWriter::Result::Failed) << name;
+        EXPECT_TRUE(error.contains(QLatin1String("no such table"))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(file)) << name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }

@@ -25,6 +25,9 @@ TEST(CharRef, EncodesAndDecodes)
     for (const Case& c : cases) {
         EXPECT_EQ(UnicodeToStr(c.text), c.stored) << c.text.toStdString();
         EXPECT_EQ(StrToUnicode(c.stored), c.text) << c.stored.toStdString();
+        QString appended = QStringLiteral("\u00B7");
+        AppendStrToUnicode(appended, c.stored);
+        EXPECT_EQ(appended, QStringLiteral("\u00B7") + c.text) << c.stored.toStdString();
     }
 }
 
@@ -54,8 +57,12 @@ TEST(CharRef, DecodesMalformedAndLargeReferences)
         // Bytes outside references are read in the code page (windows-1250: 0xE8 is č).
         {"\xE8" "ert", QStringLiteral("čert")},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(StrToUnicode(c.stored), c.text) << c.stored.toStdString();
+        QString appended = QStringLiteral("\u00B7");
+        AppendStrToUnicode(appended, c.stored);
+        EXPECT_EQ(appended, QStringLiteral("\u00B7") + c.text) << c.stored.toStdString();
+    }
 }
 
 TEST(CodePage, ConvertsAndSubstitutes)

@@ -171,3 +171,61 @@ TEST_F(StorageTest, CloseDataSetsBeforeClosingTheConnection)
     EXPECT_FALSE(ds->Active());
     EXPECT_FALSE(db->Active());
 }
+
+// Every value comes back with its exact bytes and nulls stay apart from empty
+// texts, on rows that fill several of the data set's blocks, one of them larger
+// than a block, and with a hidden column between the offered ones.
+TEST_F(StorageTest, ValuesReadBackExactlyOverManyRows)
+{
+    exec(QStringLiteral("CREATE TABLE t (a integer, b text, c text, d float)"));
+    struct Row {
+        SLValue a, b, c, d;
+        const char* a_, *d_; // a and d as the data set delivers them; nullptr for null
+    };
+    const QByteArray huge(3 << 20, 'h');
+    std::vector<Row> rows = {
+        {nullptr, "", QByteArray("x\0y", 3), 2.5, nullptr, "2.5"},
+        {qint64(-9223372036854775807LL - 1), nullptr, "", nullptr, "-9223372036854775808", nullptr},
+        {qint64(9223372036854775807LL), huge, nullptr, -0.125, "9223372036854775807", "-0.125"},
+        {0, "z;\"q\"", "&#345;", 1e20, "0", "1.0e+20"},
+    };
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({i % 5 ? SLValue(i) : SLValue(), QByteArray(i % 400, char('a' + i % 26)),
+                        i % 3 ? SLValue(QByteArray::number(i)) : SLValue(), nullptr, nullptr, nullptr});
+    std::vector<QByteArray> numbers(rows.size());
+    for (size_t r = 4; r < rows.size(); ++r)
+        if (const auto* i = std::get_if<qint64>(&rows[r].a.v))
+            numbers[r] = QByteArray::number(*i);
+    for (const Row& row : rows)
+        db->ExecSQL(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?)"), {row.a, row.b, row.c, row.d});
+    db->Commit();
+
+    auto ds = query(QStringLiteral("SELECT d, rowid as _ROWID_, a, b, c FROM t ORDER BY rowid"));
+    ASSERT_EQ(ds->RecordCount(), int(rows.size()));
+    ASSERT_EQ(ds->FieldCount(), 4);
+    auto expect = [&](int r, int column, const SLValue& stored, const char* delivered) {
+        int length = -1;
+        const char* bytes = ds->data(r, column, &length);
+        const QByteArray got(bytes, length);
+        const bool null = std::holds_alternative<std::nullptr_t>(stored.v);
+        EXPECT_EQ(ds->isNull(r, column), null) << "row " << r << " column " << column;
+        QByteArray want;
+        if (delivered)
+            want = delivered;
+        else if (const auto* text = std::get_if<QByteArray>(&stored.v))
+            want = *text;
+        else if (!null)
+            want = numbers[size_t(r)];
+        EXPECT_EQ(got, want) << "row " << r << " column " << column;
+    };
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const Row& row = rows[size_t(r)];
+        expect(r, 0, row.d, row.d_);
+        expect(r, 1, row.a, row.a_);
+        expect(r, 2, row.b, nullptr);
+        expect(r, 3, row.c, nullptr);
+    }
+    ds->MoveTo(2);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("b")).AsBytes(), huge);
+    EXPECT_TRUE(ds->FieldByName(QStringLiteral("c")).IsNull());
+}
