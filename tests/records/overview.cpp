@@ -304,7 +304,8 @@ TEST_F(OverviewTest, AppendedCellTextsAreTheShownTexts)
     };
     int id = 0;
     for (const Record& r : records) {
-        addRecord(++id, r.l1, r.l2, id, id % 3);
+        ++id;
+        addRecord(id, r.l1, r.l2, id, id % 3);
         setColumn(id, QStringLiteral("baseq"), QByteArray(r.baseq));
         setColumn(id, QStringLiteral("basew"), QByteArray(r.basew));
         setColumn(id, QStringLiteral("GoodAnsWA"), r.good);
