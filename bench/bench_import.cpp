@@ -56,7 +56,7 @@ struct ImportBench {
             const int lesson = 1 + (i - 1) / 50 % 120;
             text +=
                 (l1 + QLatin1Char(';') + l2 + QLatin1Char(';') + QString::number(lesson) + QLatin1Char('\n')).toUtf8();
-            rows.push_back({UnicodeToStr(l1), UnicodeToStr(l2), lesson});
+            rows.push_back({StrToUnicode(l1), StrToUnicode(l2), lesson});
         }
         file = dir.filePath(QStringLiteral("words.csv"));
         QFile f(file);

@@ -45,7 +45,7 @@ struct SpeakPair {
         for (int id = 1; id <= kRecords; ++id) {
             const auto& w = kWords[(id - 1) % std::size(kWords)];
             db.ExecSQL(QStringLiteral("INSERT INTO spk (Id, L1, L2, Lesson, Typeq) VALUES (?, ?, ?, 1, 1)"),
-                       {id, UnicodeToStr(QString::fromUtf8(w[0])), UnicodeToStr(QString::fromUtf8(w[1]))});
+                       {id, StrToUnicode(QString::fromUtf8(w[0])), StrToUnicode(QString::fromUtf8(w[1]))});
         }
         db.Commit();
         pair.table = QStringLiteral("spk");

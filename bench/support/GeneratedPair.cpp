@@ -32,7 +32,7 @@ QString generatedPairDatabase(int records)
         db.ExecSQL(PairStatements::createPairTable(table, true, true));
         db.ExecSQL(QStringLiteral("INSERT INTO lnglist (Id, tableq, texts, audioprf1, audioprf2, L1ML, L2ML) "
                                   "VALUES ((SELECT coalesce(max(Id), 0)+1 FROM lnglist), ?, ?, ?, ?, 1, 1)"),
-                   {table.toLatin1(), UnicodeToStr(QStringLiteral("Generated %1").arg(records)), (table + "a").toLatin1(),
+                   {table.toLatin1(), StrToUnicode(QStringLiteral("Generated %1").arg(records)), (table + "a").toLatin1(),
                     (table + "b").toLatin1()});
         // Deterministic content: the same file on every machine.
         QRandomGenerator rng(records);
@@ -44,11 +44,11 @@ QString generatedPairDatabase(int records)
             const QString l1 = QStringLiteral("slovo číslo %1 – význam").arg(id);
             const QString l2 = QStringLiteral("word number %1 meaning").arg(id);
             auto counter = [&rng] { return int(rng.bounded(8)); };
-            db.ExecSQL(insert, {id, UnicodeToStr(l1), UnicodeToStr(l2), 1 + (id - 1) / 50 % 120,
+            db.ExecSQL(insert, {id, StrToUnicode(l1), StrToUnicode(l2), 1 + (id - 1) / 50 % 120,
                                 int(rng.bounded(5)), counter(), counter(), counter(), counter(), counter(),
                                 counter(), counter(), counter(), int(rng.bounded(2)), 1 + int(rng.bounded(2)),
-                                UnicodeToStr(QStringLiteral("poznámka %1").arg(id)), "n",
-                                UnicodeToStr(QStringLiteral("note %1").arg(id))});
+                                StrToUnicode(QStringLiteral("poznámka %1").arg(id)), "n",
+                                StrToUnicode(QStringLiteral("note %1").arg(id))});
         }
         db.Commit();
         db.Close();

@@ -186,7 +186,7 @@ bool AudioCommands::speakInstead(AudioSlot clip, int id, bool holdNext)
                   .arg(first ? QStringLiteral("L1") : QStringLiteral("L2"), SLIdentifier::quoted(pair_.table)),
               {id});
     ds.Open();
-    const QString text = ds.Eof() ? QString() : StrToUnicode(ds.Field(0).AsBytes()).trimmed();
+    const QString text = ds.Eof() ? QString() : UnicodeToStr(ds.Field(0).AsBytes()).trimmed();
     ds.Close();
     if (text.isEmpty())
         return false;

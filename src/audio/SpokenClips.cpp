@@ -34,8 +34,8 @@ std::vector<RecordTexts> recordsOf(TSLDatabase& db, const QString& table, std::o
     ds.Open();
     std::vector<RecordTexts> out;
     for (; !ds.Eof(); ds.Next())
-        out.push_back({int(ds.Field(0).AsIntegerOr(0)), StrToUnicode(ds.Field(1).AsBytes()),
-                       StrToUnicode(ds.Field(2).AsBytes())});
+        out.push_back({int(ds.Field(0).AsIntegerOr(0)), UnicodeToStr(ds.Field(1).AsBytes()),
+                       UnicodeToStr(ds.Field(2).AsBytes())});
     return out;
 }
 

@@ -86,7 +86,7 @@ qint64 framesInTrack(qint64 frames, const TWaveFormatEx& from, const TWaveFormat
 
 QString decoded(const QByteArray& bytes, bool unicodeSide)
 {
-    return unicodeSide ? StrToUnicode(bytes) : CodePage::toUnicode(bytes);
+    return unicodeSide ? UnicodeToStr(bytes) : CodePage::toUnicode(bytes);
 }
 
 QString withSlash(QString folder)

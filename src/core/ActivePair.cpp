@@ -18,7 +18,7 @@ int intField(const TSLDataSet& ds, const QString& name, int fallback)
 QString decodedField(const TSLDataSet& ds, const QString& name)
 {
     const int i = ds.FieldIndex(name);
-    return i < 0 ? QString() : StrToUnicode(ds.Field(i).AsBytes());
+    return i < 0 ? QString() : UnicodeToStr(ds.Field(i).AsBytes());
 }
 
 } // namespace

@@ -42,7 +42,7 @@ QList<PairListEntry> readPairList(TSLDatabase& db)
     const TSLField table = ds.FieldByName(QStringLiteral("tableq"));
     const TSLField texts = ds.FieldByName(QStringLiteral("texts"));
     for (; !ds.Eof(); ds.Next())
-        pairs.append({StrToUnicode(table.AsBytes()), StrToUnicode(texts.AsBytes())});
+        pairs.append({UnicodeToStr(table.AsBytes()), UnicodeToStr(texts.AsBytes())});
     return pairs;
 }
 
@@ -56,7 +56,7 @@ PairLoad loadPairAtStart(TSLDatabase& db, const QString& lng)
     const TSLField table = list.FieldByName(QStringLiteral("tableq"));
     int position = 0;
     for (list.First(); !list.Eof(); list.Next()) {
-        if (StrToUnicode(table.AsBytes()) == lng) {
+        if (UnicodeToStr(table.AsBytes()) == lng) {
             position = list.RecNo();
             break;
         }

@@ -35,7 +35,7 @@ void Settings::write(const char* column, const QByteArray& value)
     { \
         getter##_ = value; \
         if (!loading_) \
-            write(column, UnicodeToStr(value)); \
+            write(column, StrToUnicode(value)); \
     }
 #define TESMOLI_DEFINE_CODE(getter, setter, column) \
     void Settings::setter(const QString& value) \
@@ -64,7 +64,7 @@ void Settings::load()
     auto readName = [&ds](const char* column, QString& target) {
         const int i = ds.FieldIndex(QLatin1String(column));
         if (i >= 0)
-            target = StrToUnicode(ds.Field(i).AsBytes());
+            target = UnicodeToStr(ds.Field(i).AsBytes());
     };
     auto readCode = readName;
 #define TESMOLI_READ_INT(getter, column) readInt(column, getter##_);

@@ -35,7 +35,7 @@ void toLowerAscii(QByteArray& s)
 // blanks collapsed; trailing blanks still there.
 QByteArray prepared(const QString& text)
 {
-    QByteArray s = UnicodeToStr(text);
+    QByteArray s = StrToUnicode(text);
     // Capital C with cedilla counts as the small one. The reference is matched with
     // its closing semicolon, so longer codes that merely begin with 199 stay apart.
     s.replace("&#199;", "&#231;");

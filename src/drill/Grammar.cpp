@@ -8,7 +8,7 @@ namespace {
 
 QString shown(const QByteArray& stored)
 {
-    return StrToUnicode(stored);
+    return UnicodeToStr(stored);
 }
 
 void noun(const GrammarRecord& r, std::array<GrammarRow, 16>& rows)

@@ -62,7 +62,7 @@ void writeFontSlot(TSLDatabase& db, const QString& table, int slot, const FontSl
     const QString n = QString::number(slot);
     db.ExecSQL(
         QStringLiteral("UPDATE lnglist SET FName%1=?, FSize%1=?, FCharset%1=?, FStyle%1=? WHERE tableq=?").arg(n),
-        {UnicodeToStr(font.face), font.size, font.charset, font.style, ToCodePage(table)});
+        {StrToUnicode(font.face), font.size, font.charset, font.style, ToCodePage(table)});
     db.Commit();
 }
 

@@ -176,8 +176,8 @@ void TestCycle::doNext()
     }
     markerEnabled_ = true;
     setCurrentRecordId(r.id);
-    questionText_ = StrToUnicode(r.question);
-    expected_ = StrToUnicode(r.answer);
+    questionText_ = UnicodeToStr(r.question);
+    expected_ = UnicodeToStr(r.answer);
 
     static const char* const kTopicLabels[] = {"x_Special", "x_Words", "x_Phrases", "x_Grammar", "x_Exercises"};
     setStatus(3, r.typeq >= 0 && r.typeq <= 4 ? label(QLatin1String(kTopicLabels[r.typeq])) : QString());
@@ -272,7 +272,7 @@ void TestCycle::doShow()
     if (!ds.Eof()) {
         const QByteArray stored = ds.Field(0).AsBytes();
         const bool unicode = dir == Direction::LP ? pair_.l2Unicode : pair_.l1Unicode;
-        answerText_ = unicode ? StrToUnicode(stored) : CodePage::toUnicode(stored);
+        answerText_ = unicode ? UnicodeToStr(stored) : CodePage::toUnicode(stored);
     }
     stopProgress();
     shownAt_ = reviewClock_();

@@ -83,7 +83,7 @@ QStringList windowTextRows(TSLDatabase& db, const QString& table, const QList<in
     rows.reserve(ds.RecordCount());
     const TSLField l2 = ds.FieldByName(QStringLiteral("L2"));
     for (; !ds.Eof(); ds.Next())
-        rows << StrToUnicode(l2.AsBytes());
+        rows << UnicodeToStr(l2.AsBytes());
     return rows;
 }
 

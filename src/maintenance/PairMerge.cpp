@@ -32,7 +32,7 @@ QList<PairListItem> sqlitePairs(TSLDatabase& db)
     QList<PairListItem> pairs;
     for (ds.First(); !ds.Eof(); ds.Next())
         pairs.append({QString::fromLatin1(ds.FieldByName(QStringLiteral("tableq")).AsBytes()),
-                      StrToUnicode(ds.FieldByName(QStringLiteral("texts")).AsBytes())});
+                      UnicodeToStr(ds.FieldByName(QStringLiteral("texts")).AsBytes())});
     return pairs;
 }
 
@@ -50,7 +50,7 @@ QList<PairListItem> serverPairs(TMySQLConnection& server)
     QList<PairListItem> pairs;
     for (int i = 0; i < r.rows.size(); ++i)
         pairs.append({QString::fromLatin1(r.value(i, QStringLiteral("tableq"))),
-                      StrToUnicode(r.value(i, QStringLiteral("texts")))});
+                      UnicodeToStr(r.value(i, QStringLiteral("texts")))});
     return pairs;
 }
 

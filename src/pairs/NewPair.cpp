@@ -65,8 +65,8 @@ void store(TSLDatabase& db, const PairDefinition& def)
 {
     db.ExecSQL(QStringLiteral("UPDATE lnglist SET texts=?, L1des=?, L2des=?, L1menudsc=?, L2menudsc=?, L1short=?, "
                               "L2short=?, L1RL=?, L2RL=?, L1Keyboard=?, L2Keyboard=?, bsgrmm=? WHERE tableq=?"),
-               {UnicodeToStr(def.name), UnicodeToStr(def.l1Name), UnicodeToStr(def.l2Name), UnicodeToStr(def.l1Menu),
-                UnicodeToStr(def.l2Menu), ToCodePage(def.l1Short), ToCodePage(def.l2Short), def.l1Direction,
+               {StrToUnicode(def.name), StrToUnicode(def.l1Name), StrToUnicode(def.l2Name), StrToUnicode(def.l1Menu),
+                StrToUnicode(def.l2Menu), ToCodePage(def.l1Short), ToCodePage(def.l2Short), def.l1Direction,
                 def.l2Direction, def.l1Keyboard, def.l2Keyboard, def.grammar, ToCodePage(def.table)});
     db.Commit();
 }

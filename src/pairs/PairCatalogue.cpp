@@ -14,7 +14,7 @@ QList<GrammarLanguage> grammarLanguages(TSLDatabase& db)
     ds.Open();
     QList<GrammarLanguage> list;
     for (ds.First(); !ds.Eof(); ds.Next())
-        list.append({int(ds.FieldByName("ID").AsIntegerOr(0)), StrToUnicode(ds.FieldByName("langs").AsBytes())});
+        list.append({int(ds.FieldByName("ID").AsIntegerOr(0)), UnicodeToStr(ds.FieldByName("langs").AsBytes())});
     return list;
 }
 
@@ -29,7 +29,7 @@ QString grammarName(TSLDatabase& db, int id)
     TSLDataSet ds(&db);
     ds.setSQL(QStringLiteral("SELECT * FROM lnggramm WHERE ID=?"), {id});
     ds.Open();
-    return ds.RecordCount() ? StrToUnicode(ds.FieldByName("langs").AsBytes()) : QString();
+    return ds.RecordCount() ? UnicodeToStr(ds.FieldByName("langs").AsBytes()) : QString();
 }
 
 QStringList menuDescriptions(TSLDatabase& db, int side)
@@ -41,7 +41,7 @@ QStringList menuDescriptions(TSLDatabase& db, int side)
     ds.Open();
     QStringList list;
     for (ds.First(); !ds.Eof(); ds.Next())
-        list << StrToUnicode(ds.FieldByName(column).AsBytes());
+        list << UnicodeToStr(ds.FieldByName(column).AsBytes());
     return list;
 }
 
@@ -80,7 +80,7 @@ std::optional<PairDefinition> readPair(TSLDatabase& db, const QString& table)
     ds.Open();
     if (!ds.RecordCount())
         return std::nullopt;
-    auto text = [&ds](const char* column) { return StrToUnicode(ds.FieldByName(column).AsBytes()); };
+    auto text = [&ds](const char* column) { return UnicodeToStr(ds.FieldByName(column).AsBytes()); };
     auto raw = [&ds](const char* column) { return ds.FieldByName(column).AsString(); };
     auto number = [&ds](const char* column) { return int(ds.FieldByName(column).AsIntegerOr(0)); };
     PairDefinition d;

@@ -28,15 +28,15 @@ QString refusalMessage(const PairRefusal& refusal, const QString& labelText)
 QList<StoredColumn> storedColumns(const PairDefinition& def)
 {
     return {{QStringLiteral("tableq"), ToCodePage(def.table)},
-            {QStringLiteral("texts"), UnicodeToStr(def.name)},
+            {QStringLiteral("texts"), StrToUnicode(def.name)},
             {QStringLiteral("audioprf1"), ToCodePage(def.audioPrefix1)},
             {QStringLiteral("audioprf2"), ToCodePage(def.audioPrefix2)},
-            {QStringLiteral("L1des"), UnicodeToStr(def.l1Name)},
-            {QStringLiteral("L2des"), UnicodeToStr(def.l2Name)},
+            {QStringLiteral("L1des"), StrToUnicode(def.l1Name)},
+            {QStringLiteral("L2des"), StrToUnicode(def.l2Name)},
             {QStringLiteral("L1short"), ToCodePage(def.l1Short)},
             {QStringLiteral("L2short"), ToCodePage(def.l2Short)},
-            {QStringLiteral("L1menudsc"), UnicodeToStr(def.l1Menu)},
-            {QStringLiteral("L2menudsc"), UnicodeToStr(def.l2Menu)},
+            {QStringLiteral("L1menudsc"), StrToUnicode(def.l1Menu)},
+            {QStringLiteral("L2menudsc"), StrToUnicode(def.l2Menu)},
             {QStringLiteral("L1ML"), QByteArray(def.l1Unicode ? "1" : "0")},
             {QStringLiteral("L2ML"), QByteArray(def.l2Unicode ? "1" : "0")},
             {QStringLiteral("bsgrmm"), def.grammar},
@@ -104,7 +104,7 @@ PairCheck checkNameNotTaken(TSLDatabase& db, const PairDefinition& def)
 {
     // A new pair's table is not listed yet, so for it every row counts.
     if (anyRow(db, QStringLiteral("SELECT * FROM lnglist WHERE texts=? AND tableq<>?"),
-               {UnicodeToStr(def.name), ToCodePage(def.table)}))
+               {StrToUnicode(def.name), ToCodePage(def.table)}))
         return PairRefusal{QStringLiteral("Label4"), def.name};
     return std::nullopt;
 }

@@ -19,7 +19,7 @@ QList<PairListItem> listPairs(TSLDatabase& db, const QString& activeTable)
     for (ds.First(); !ds.Eof(); ds.Next()) {
         PairListItem item;
         item.table = ds.FieldByName("tableq").AsString();
-        item.name = StrToUnicode(ds.FieldByName("texts").AsBytes());
+        item.name = UnicodeToStr(ds.FieldByName("texts").AsBytes());
         item.protectedPair = ds.FieldByName("notdelete").AsIntegerOr(0) != 0;
         item.active = item.table == activeTable;
         items.append(item);

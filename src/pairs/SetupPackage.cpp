@@ -169,10 +169,10 @@ QByteArray setupText(const PairDefinition& def)
     auto line = [&out](const QByteArray& text) { out += text + "\r\n"; };
     auto side = [&line](const QString& name, int locale, const QString& shortName, const QString& menu, bool unicode,
                         int direction, const QString& prefix) {
-        line("Name=" + UnicodeToStr(name));
+        line("Name=" + StrToUnicode(name));
         line("Locale=" + QByteArray::number(locale));
         line("Shortcut=" + ToCodePage(shortName));
-        line("Description=" + UnicodeToStr(menu));
+        line("Description=" + StrToUnicode(menu));
         line(unicode ? "Unicode=True" : "Unicode=False");
         line("BiDiMode=" + QByteArray::number(direction));
         line("Audioprefix=" + prefix.toLatin1());
@@ -180,7 +180,7 @@ QByteArray setupText(const PairDefinition& def)
     line("[TESSETUP]");
     line(QByteArray("Key=") + kKey);
     line("Language=" + def.table.toLatin1());
-    line("LanguageName=" + UnicodeToStr(def.name));
+    line("LanguageName=" + StrToUnicode(def.name));
     line("LTLength=" + QByteArray::number(def.table.size()));
     line("");
     line("[NATIVE]");
@@ -272,7 +272,7 @@ SetupInfo parseSetup(const QByteArray& text)
     };
     auto text8 = [&value](const char* section, const char* key) { return value(section, key).value_or(QString()); };
     auto decoded = [&text8](const char* section, const char* key) {
-        return StrToUnicode(text8(section, key).toLatin1());
+        return UnicodeToStr(text8(section, key).toLatin1());
     };
     auto integer = [&value](const char* section, const char* key) -> std::optional<int> {
         bool ok = false;
@@ -311,7 +311,7 @@ SetupInfo parseSetup(const QByteArray& text)
         {"foreign", &d.l2Name, &d.l2Short, &d.l2Menu, &d.audioPrefix2, &d.l2Unicode, &d.l2Direction, &d.l2Keyboard}};
     for (const Side& s : sides) {
         *s.name = decoded(s.section, "Name");
-        *s.shortName = StrToUnicode(text8(s.section, "Shortcut").toLatin1());
+        *s.shortName = UnicodeToStr(text8(s.section, "Shortcut").toLatin1());
         *s.menu = decoded(s.section, "Description");
         *s.prefix = text8(s.section, "Audioprefix");
         if (!SLIdentifier::isValid(*s.prefix))

@@ -77,7 +77,7 @@ void appendExportedCell(QString& out, const OverviewModel& m, const OverviewRow&
     }
     cell.resize(0);
     m.appendCellText(cell, row, column);
-    out.append(QLatin1StringView(UnicodeToStr(cell)));
+    out.append(QLatin1StringView(StrToUnicode(cell)));
 }
 
 bool writeAll(QIODevice& device, const QByteArray& bytes)

@@ -207,7 +207,7 @@ void ImportSource::decodeLanguageTexts(SourceRow& row) const
 {
     for (qsizetype c = 0; c < row.fields.size(); ++c)
         if (OverviewModel::isLanguageTextColumn(int(c)))
-            row.fields[c] = StrToUnicode(CodePage::fromUnicode(row.fields[c]));
+            row.fields[c] = UnicodeToStr(CodePage::fromUnicode(row.fields[c]));
 }
 
 bool ImportSource::next(SourceRow& row)

@@ -131,7 +131,7 @@ QString displayText(const char* bytes, int length, bool unicodeSide)
     if (plainAscii(bytes, length))
         return QString::fromLatin1(bytes, length);
     const QByteArray raw = QByteArray::fromRawData(bytes, length);
-    return unicodeSide ? StrToUnicode(raw) : CodePage::toUnicode(raw);
+    return unicodeSide ? UnicodeToStr(raw) : CodePage::toUnicode(raw);
 }
 
 void appendDisplayText(QString& out, const char* bytes, int length, bool unicodeSide)
@@ -141,7 +141,7 @@ void appendDisplayText(QString& out, const char* bytes, int length, bool unicode
     if (plainAscii(bytes, length))
         out.append(QLatin1StringView(bytes, length));
     else if (unicodeSide)
-        AppendStrToUnicode(out, QByteArrayView(bytes, length));
+        AppendUnicodeToStr(out, QByteArrayView(bytes, length));
     else
         out += CodePage::toUnicode(QByteArray::fromRawData(bytes, length));
 }

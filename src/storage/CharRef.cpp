@@ -13,7 +13,7 @@ bool isSafe(char16_t u)
 
 } // namespace
 
-void AppendStrToUnicode(QString& out, QByteArrayView stored)
+void AppendUnicodeToStr(QString& out, QByteArrayView stored)
 {
     const char16_t* table = CodePage::decodeTable();
     const char* p = stored.data();
@@ -55,14 +55,14 @@ void AppendStrToUnicode(QString& out, QByteArrayView stored)
     out.resize(from + (o - begin));
 }
 
-QString StrToUnicode(const QByteArray& stored)
+QString UnicodeToStr(const QByteArray& stored)
 {
     QString out;
-    AppendStrToUnicode(out, stored);
+    AppendUnicodeToStr(out, stored);
     return out;
 }
 
-QByteArray UnicodeToStr(const QString& text)
+QByteArray StrToUnicode(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -86,5 +86,5 @@ QByteArray ToCodePage(const QString& text)
 
 QByteArray EncodeForSide(const QString& text, bool unicodeFlag)
 {
-    return unicodeFlag ? UnicodeToStr(text) : ToCodePage(text);
+    return unicodeFlag ? StrToUnicode(text) : ToCodePage(text);
 }

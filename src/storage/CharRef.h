@@ -10,12 +10,12 @@
 // Decodes stored bytes for display. A well-formed reference becomes its code
 // unit (above 65535, that code point); a malformed one keeps its bytes; every
 // other byte is read in the system code page.
-QString StrToUnicode(const QByteArray& stored);
+QString UnicodeToStr(const QByteArray& stored);
 // The same appended to out, for callers decoding many texts into one.
-void AppendStrToUnicode(QString& out, QByteArrayView stored);
+void AppendUnicodeToStr(QString& out, QByteArrayView stored);
 
 // Encodes a text for storing; the result never holds a double quote.
-QByteArray UnicodeToStr(const QString& text);
+QByteArray StrToUnicode(const QString& text);
 
 // The 8-bit form of a side whose Unicode flag is 0: the code page, with
 // characters it lacks replaced by its substitute. Values are bound, so the

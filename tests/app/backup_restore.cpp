@@ -120,7 +120,7 @@ TEST_F(BackupWindowTest, RestoringABackupFromTheFileMenuShowsTheEarlierDataAgain
 
     // Later that morning: answers counted and the pair renamed.
     write(QStringLiteral("UPDATE _csen SET GoodAnsWA=GoodAnsWA+4"));
-    write(QStringLiteral("UPDATE lnglist SET texts=? WHERE tableq='_csen'"), {UnicodeToStr(QStringLiteral("Jiný"))});
+    write(QStringLiteral("UPDATE lnglist SET texts=? WHERE tableq='_csen'"), {StrToUnicode(QStringLiteral("Jiný"))});
     w.runState().raiseChangeSignal();
     w.CHANGE_TIMERTimer();
     ASSERT_EQ(w.pairList().value(0).name, QStringLiteral("Jiný"));

@@ -113,7 +113,7 @@ TEST_F(DeletedClips, ANewRecordWithTheDeletedRecordsIdStartsWithoutItsClips)
         QTest::keyClicks(child<QLineEdit>("TntEdit2"), QStringLiteral("new"));
         QTest::keyClick(child<QLineEdit>("TntEdit2"), Qt::Key_Return);
         ASSERT_EQ(queryOn(install.dbPath(), QStringLiteral("SELECT L1 FROM csen WHERE Id=3")),
-                  UnicodeToStr(QStringLiteral("novy")));
+                  StrToUnicode(QStringLiteral("novy")));
 
         EXPECT_EQ(QFileInfo::exists(clips[0]), blocked);
         EXPECT_NE(QFileInfo::exists(setAside(clips[0])), blocked);

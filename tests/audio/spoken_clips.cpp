@@ -45,7 +45,7 @@ protected:
     void addRecord(int id, const QString& l1, const QString& l2, int lesson = 1)
     {
         db.ExecSQL(QStringLiteral("INSERT INTO spk (Id, L1, L2, Lesson, Typeq) VALUES (?, ?, ?, ?, 1)"),
-                   {id, UnicodeToStr(l1), UnicodeToStr(l2), lesson});
+                   {id, StrToUnicode(l1), StrToUnicode(l2), lesson});
         db.Commit();
     }
 

@@ -324,7 +324,7 @@ TEST_F(CycleCommands, AnswerOfASideWithoutEncodingIsShownAsStored)
     db.Commit();
     pair = loadActivePair(db, QStringLiteral("tst"));
     db.ExecSQL(QStringLiteral("INSERT INTO tst (Id, L1, L2, Lesson, Typeq) VALUES (1, ?, ?, 1, 1)"),
-               {UnicodeToStr(QStringLiteral("kůň")), QByteArray("&#97;b")});
+               {StrToUnicode(QStringLiteral("kůň")), QByteArray("&#97;b")});
     db.Commit();
     cycle->next();
     EXPECT_EQ(cycle->questionText(), QStringLiteral("kůň"));

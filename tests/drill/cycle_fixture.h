@@ -51,7 +51,7 @@ protected:
     void addRecord(int id, const QString& l1, const QString& l2, int lesson = 1, int typeq = 1)
     {
         db.ExecSQL(QStringLiteral("INSERT INTO tst (Id, L1, L2, Lesson, Typeq) VALUES (?, ?, ?, ?, ?)"),
-                   {id, UnicodeToStr(l1), UnicodeToStr(l2), lesson, typeq});
+                   {id, StrToUnicode(l1), StrToUnicode(l2), lesson, typeq});
         db.Commit();
         nextId_ = id + 1;
     }

@@ -96,7 +96,7 @@ TEST(Grammar, TableRowsForEachWordClass)
 
 TEST(Grammar, SupplementLinesOnlyForNounsOfTheSupplementLanguage)
 {
-    const QByteArray note = UnicodeToStr(QStringLiteral("pozn. – přízvuk"));
+    const QByteArray note = StrToUnicode(QStringLiteral("pozn. – přízvuk"));
     GrammarDisplay d = grammq({1, "first line", note, "", "", "", "", "", "x"}, kGrammarSupplement);
     EXPECT_TRUE(d.supplement);
     EXPECT_EQ(d.fgP1, "first line");

@@ -117,9 +117,9 @@ TEST_F(SettingsChoices, RenameStoresEncodedNameAndEmptyBecomesTheDefaultLabel)
     testSettings->setLabelLookup(
         [](const QString& name) { return name == "x_User2" ? QStringLiteral("Uživatel 2") : QString(); });
     testSettings->renameUser(0, QStringLiteral("Jiří \"J\""));
-    EXPECT_EQ(langBytes(db, "name1"), UnicodeToStr(QStringLiteral("Jiří \"J\"")));
+    EXPECT_EQ(langBytes(db, "name1"), StrToUnicode(QStringLiteral("Jiří \"J\"")));
     testSettings->renameUser(1, QString());
-    EXPECT_EQ(StrToUnicode(langBytes(db, "name2")), QStringLiteral("Uživatel 2"));
+    EXPECT_EQ(UnicodeToStr(langBytes(db, "name2")), QStringLiteral("Uživatel 2"));
 }
 
 TEST_F(SettingsChoices, RenamingTheInactiveUserLeavesTheActiveUserCaption)

@@ -23,8 +23,8 @@ QList<TextRow> rowsBesideEnglish(TSLDatabase& db, const QString& table)
     ds.Open();
     QList<TextRow> rows;
     for (; !ds.Eof(); ds.Next())
-        rows.append({StrToUnicode(ds.FieldByName(QStringLiteral("E")).AsBytes()),
-                     StrToUnicode(ds.FieldByName(QStringLiteral("T")).AsBytes())});
+        rows.append({UnicodeToStr(ds.FieldByName(QStringLiteral("E")).AsBytes()),
+                     UnicodeToStr(ds.FieldByName(QStringLiteral("T")).AsBytes())});
     return rows;
 }
 

@@ -36,7 +36,7 @@ TEST_F(NewPairTest, CreatesTheTableAndItsListRow)
     EXPECT_EQ(stored->l2Keyboard, 1033);
     EXPECT_EQ(stored->grammar, 1);
     // Texts are stored encoded, never as raw non-ASCII bytes.
-    EXPECT_EQ(bytes(QStringLiteral("SELECT texts FROM lnglist WHERE tableq='eng'")), UnicodeToStr(d.name));
+    EXPECT_EQ(bytes(QStringLiteral("SELECT texts FROM lnglist WHERE tableq='eng'")), StrToUnicode(d.name));
     EXPECT_EQ(bytes(QStringLiteral("SELECT L1ML FROM lnglist WHERE tableq='eng'")), QByteArray("0"));
     // Defaults of the columns the dialog does not set.
     EXPECT_EQ(scalar(QStringLiteral("SELECT FSize1 FROM lnglist WHERE tableq='eng'")), 17);

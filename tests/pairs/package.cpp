@@ -35,7 +35,7 @@ protected:
             db.ExecSQL(QStringLiteral("INSERT INTO eng (Id, L1, L2, Lesson, Typeq, GoodAnsWA, GoodAnsWAF, BadAnsWA, "
                                       "BadAnsWAF, GoodAnsQS, GoodAnsQSF, BadAnsQS, BadAnsQSF, markerq, baseq, q1) "
                                       "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'b', 'q')"),
-                       {i, l1, UnicodeToStr(QStringLiteral("slovo %1").arg(i)), i % 20 + 1, i, i + 1, i + 2, i + 3,
+                       {i, l1, StrToUnicode(QStringLiteral("slovo %1").arg(i)), i % 20 + 1, i, i + 1, i + 2, i + 3,
                         i + 4, i + 5, i + 6, i + 7});
         }
         db.Commit();
@@ -66,7 +66,7 @@ TEST_F(PackageTest, SetupFileLinesAndPackageLayout)
     EXPECT_EQ(line(2), QByteArray("Key=") + SetupPackage::kKey);
     EXPECT_EQ(QByteArray(SetupPackage::kKey).size(), 16);
     EXPECT_EQ(line(3), "Language=eng");
-    EXPECT_EQ(line(4), "LanguageName=" + UnicodeToStr(english().name));
+    EXPECT_EQ(line(4), "LanguageName=" + StrToUnicode(english().name));
     EXPECT_EQ(line(5), "LTLength=3");
     EXPECT_EQ(line(6), "");
     EXPECT_EQ(line(7), "[NATIVE]");
@@ -341,7 +341,7 @@ TEST_F(PackageTest, AttachStoresWhatTheSetupFileShowedNotThePackagesRow)
     QFile ini(setupPath);
     ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
     const QByteArray text =
-        ini.readAll().replace("LanguageName=" + UnicodeToStr(english().name), "LanguageName=Zzz unique");
+        ini.readAll().replace("LanguageName=" + StrToUnicode(english().name), "LanguageName=Zzz unique");
     ini.resize(0);
     ini.write(text);
     ini.close();

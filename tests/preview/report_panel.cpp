@@ -104,8 +104,8 @@ protected:
         db.ExecSQL(QStringLiteral("DELETE FROM _csen"));
         for (int i = 0; i < texts.size(); ++i)
             db.ExecSQL(QStringLiteral("INSERT INTO _csen (Id, L1, L2, basew, Lesson, Typeq) VALUES (?, ?, ?, ?, 1, 1)"),
-                       {i + 1, UnicodeToStr(texts[i]), UnicodeToStr(QStringLiteral("w%1").arg(i + 1)),
-                        UnicodeToStr(QStringLiteral("b%1").arg(i + 1))});
+                       {i + 1, StrToUnicode(texts[i]), StrToUnicode(QStringLiteral("w%1").arg(i + 1)),
+                        StrToUnicode(QStringLiteral("b%1").arg(i + 1))});
         db.Commit();
         db.Close();
     }

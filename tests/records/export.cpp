@@ -30,8 +30,8 @@ protected:
     void SetUp() override
     {
         openPair(true, true);
-        addRecord(1, UnicodeToStr(QStringLiteral("Příliš")), UnicodeToStr(QStringLiteral("zu; \"viel\"")), 2, 1);
-        addRecord(2, UnicodeToStr(QStringLiteral("a@b")), "x", 1, 0);
+        addRecord(1, StrToUnicode(QStringLiteral("Příliš")), StrToUnicode(QStringLiteral("zu; \"viel\"")), 2, 1);
+        addRecord(2, StrToUnicode(QStringLiteral("a@b")), "x", 1, 0);
         setColumn(1, QStringLiteral("GoodAnsWA"), 3);
         setColumn(2, QStringLiteral("markerq"), 1);
         setColumn(2, QStringLiteral("q4"), QByteArray("n"));
@@ -106,12 +106,12 @@ TEST_F(ExportTest, WritesByEndingAndLeavesTheGridAsItWas)
 TEST_F(ExportTest, FollowsTheGridOrderAndKeepsLongTextsWhole)
 {
     const QString longText = QString(10000, QChar(0x05D0)) + QStringLiteral(";\"@");
-    setColumn(2, QStringLiteral("L1"), UnicodeToStr(longText));
+    setColumn(2, QStringLiteral("L1"), StrToUnicode(longText));
     grid->refreshsheet(0);
     grid->model()->sort(ColId, Qt::DescendingOrder);
     const QString txt = fromUtf16(ExportWriter::delimitedText(exportGrid, QLatin1Char(';'), false));
     EXPECT_TRUE(txt.startsWith(QStringLiteral("\uFEFF\"") + longText.left(10000) + QStringLiteral(";\"\"@\";x;")));
     const QString txc = fromUtf16(ExportWriter::delimitedText(exportGrid, QLatin1Char('@'), true));
-    EXPECT_TRUE(txc.startsWith(QStringLiteral("\uFEFF\"") + QString::fromLatin1(UnicodeToStr(longText)) +
+    EXPECT_TRUE(txc.startsWith(QStringLiteral("\uFEFF\"") + QString::fromLatin1(StrToUnicode(longText)) +
                                QStringLiteral("\"@x@")));
 }

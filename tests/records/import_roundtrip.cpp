@@ -60,12 +60,12 @@ protected:
         settings->setTypeqq(0);
         int id = 0;
         for (const Source& s : sourceRecords()) {
-            addRecord(++id, UnicodeToStr(s.l1), UnicodeToStr(s.l2), s.lesson, s.topic);
-            setColumn(id, QStringLiteral("baseq"), UnicodeToStr(s.a));
-            setColumn(id, QStringLiteral("basew"), UnicodeToStr(s.b));
+            addRecord(++id, StrToUnicode(s.l1), StrToUnicode(s.l2), s.lesson, s.topic);
+            setColumn(id, QStringLiteral("baseq"), StrToUnicode(s.a));
+            setColumn(id, QStringLiteral("basew"), StrToUnicode(s.b));
             for (int q = 0; q < 5; ++q)
                 if (!s.supplements[q].isEmpty())
-                    setColumn(id, QStringLiteral("q%1").arg(q + 1), UnicodeToStr(s.supplements[q]));
+                    setColumn(id, QStringLiteral("q%1").arg(q + 1), StrToUnicode(s.supplements[q]));
         }
         target = addTargetPair(true, true);
     }

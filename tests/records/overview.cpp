@@ -111,8 +111,8 @@ TEST_F(OverviewTest, DirectionSwapsTheLanguageColumnsAndTheirFontsOnly)
                               "WHERE tableq='tst'"));
     db.Commit();
     pair = loadActivePair(db, QStringLiteral("tst"));
-    addRecord(1, UnicodeToStr(QStringLiteral("Příliš")), CodePage::fromUnicode(QStringLiteral("zu viel")));
-    setColumn(1, QStringLiteral("baseq"), UnicodeToStr(QStringLiteral("poznámka")));
+    addRecord(1, StrToUnicode(QStringLiteral("Příliš")), CodePage::fromUnicode(QStringLiteral("zu viel")));
+    setColumn(1, QStringLiteral("baseq"), StrToUnicode(QStringLiteral("poznámka")));
     setColumn(1, QStringLiteral("basew"), QByteArray("Notiz &#34;x&#34;"));
 
     grid->refreshsheet(0);
@@ -267,7 +267,7 @@ TEST_F(OverviewTest, TextColumnsSortInTheAlphabetOfTheCollationLocale)
         db.ExecSQL(QStringLiteral("DELETE FROM tst"));
         // Stored backwards, so ID order is never the answer.
         for (int i = 0; i < words.size(); ++i)
-            addRecord(i + 1, UnicodeToStr(words[words.size() - 1 - i]), "x");
+            addRecord(i + 1, StrToUnicode(words[words.size() - 1 - i]), "x");
         grid->model()->setCollationLocale(QLocale(c.language));
         grid->refreshsheet(0);
         OverviewModel* m = grid->model();

@@ -102,7 +102,7 @@ TEST_F(OverviewPageTest, HeaderClicksAlternateTheOrderAndTheIndicatorShowsIt)
     openPage();
     const char* const words[] = {"dub", "buk", "akát", "habr", "cedr", "javor", "bříza", "lípa"};
     for (int id = 1; id <= 8; ++id)
-        setColumn(id, QStringLiteral("L1"), UnicodeToStr(QString::fromUtf8(words[id - 1])));
+        setColumn(id, QStringLiteral("L1"), StrToUnicode(QString::fromUtf8(words[id - 1])));
     grid->model()->setCollationLocale(QLocale(QLocale::Czech));
     grid->refreshsheet(0);
     const QList<int> idOrder{1, 2, 3, 4, 5, 6, 7, 8};
@@ -141,8 +141,8 @@ TEST_F(OverviewPageTest, HeaderClicksAlternateTheOrderAndTheIndicatorShowsIt)
 TEST_F(OverviewPageTest, CtrlFTypingAndAClickFindTheShownRowsRecordAndEscapeShowsAllAgain)
 {
     openPage();
-    setColumn(4, QStringLiteral("L1"), UnicodeToStr(QStringLiteral("kočka")));
-    setColumn(6, QStringLiteral("L1"), UnicodeToStr(QStringLiteral("KOCOUR")));
+    setColumn(4, QStringLiteral("L1"), StrToUnicode(QStringLiteral("kočka")));
+    setColumn(6, QStringLiteral("L1"), StrToUnicode(QStringLiteral("KOCOUR")));
     grid->model()->setPageRows(3);
     grid->refreshsheet(0);
     page->activateWindow();

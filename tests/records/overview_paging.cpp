@@ -234,7 +234,7 @@ TEST_F(OverviewPagingTest, ExportReadsOnWithoutTheGridAndWritesWhatTheWholeGridW
 {
     fillPair();
     setColumn(3, QStringLiteral("L2"), QByteArray("a;b\"c@"));
-    setColumn(4, QStringLiteral("baseq"), UnicodeToStr(QStringLiteral("Příliš @;")));
+    setColumn(4, QStringLiteral("baseq"), StrToUnicode(QStringLiteral("Příliš @;")));
     setColumn(6, QStringLiteral("markerq"), 1);
     setColumn(7, QStringLiteral("markerq"), 5);
     // More rows than an export reads at once; every 97th without L1.

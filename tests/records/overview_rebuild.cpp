@@ -90,10 +90,10 @@ TEST_F(OverviewRebuildTest, RowsKeepTheirTextsThroughSortsAndEdits)
 {
     openPair(true, false);
     // An L1 side with references, an 8-bit L2 side, empty and null fields between filled ones.
-    addRecord(1, UnicodeToStr(QStringLiteral("žluťoučký")), CodePage::fromUnicode(QStringLiteral("kůň")));
+    addRecord(1, StrToUnicode(QStringLiteral("žluťoučký")), CodePage::fromUnicode(QStringLiteral("kůň")));
     addRecord(2, "beta", "");
     addRecord(3, "Alpha", "c");
-    setColumn(1, QStringLiteral("baseq"), UnicodeToStr(QStringLiteral("poznámka")));
+    setColumn(1, QStringLiteral("baseq"), StrToUnicode(QStringLiteral("poznámka")));
     setColumn(1, QStringLiteral("q3"), "end");
     setColumn(3, QStringLiteral("q5"), "last");
     grid->refreshsheet(0);
@@ -154,7 +154,7 @@ TEST_F(OverviewRebuildTest, TextSortOrdersAsTheCollatorInAStableSort)
             words[int(rng.bounded(words.size()))] + (rng.bounded(3) == 0 ? QStringLiteral("b") : QString());
         records.append({id, w});
         // L2 is the sorted side; L1 must not be empty or the record is not listed.
-        addRecord(id, "x", UnicodeToStr(w));
+        addRecord(id, "x", StrToUnicode(w));
     }
     grid->refreshsheet(0);
     for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
@@ -209,8 +209,8 @@ TEST_P(OverviewTextSortTest, AsciiAndDecodedTextsOrderAsOneCompare)
     QList<std::pair<int, QString>> records;
     for (int id = 1; id <= 120; ++id) {
         const QString w = words[int(rng.bounded(words.size()))];
-        const QByteArray stored = unicodeSide ? UnicodeToStr(w) : ToCodePage(w);
-        records.append({id, unicodeSide ? StrToUnicode(stored) : CodePage::toUnicode(stored)});
+        const QByteArray stored = unicodeSide ? StrToUnicode(w) : ToCodePage(w);
+        records.append({id, unicodeSide ? UnicodeToStr(stored) : CodePage::toUnicode(stored)});
         addRecord(id, "x", stored);
     }
     for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {

@@ -21,10 +21,10 @@ protected:
                        {7, "les", "Wald", 2},     {8, "Ελληνικά", "Greek", 1}, {9, "еж", "Igel", 2},
                        {10, "東京", "Tokyo", 1}};
         for (const Record& r : records)
-            addRecord(r.id, UnicodeToStr(QString::fromUtf8(r.l1)), CodePage::fromUnicode(QString::fromUtf8(r.l2)),
+            addRecord(r.id, StrToUnicode(QString::fromUtf8(r.l1)), CodePage::fromUnicode(QString::fromUtf8(r.l2)),
                       r.lesson);
         // The text fields A and B and their supplements, each on its side.
-        setColumn(5, QStringLiteral("baseq"), UnicodeToStr(QStringLiteral("CAFÉ au lait")));
+        setColumn(5, QStringLiteral("baseq"), StrToUnicode(QStringLiteral("CAFÉ au lait")));
         setColumn(6, QStringLiteral("basew"), CodePage::fromUnicode(QStringLiteral("Über")));
         setColumn(6, QStringLiteral("q3"), QByteArray("x"));
         setColumn(7, QStringLiteral("q5"), QByteArray("cafe"));

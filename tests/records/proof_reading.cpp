@@ -110,8 +110,8 @@ protected:
 TEST_F(ProofReadingGridTest, ColoursTextColumnsOnlyWhileOn)
 {
     openPair();
-    addRecord(1, UnicodeToStr(QStringLiteral("Dům.")), "House.");
-    setColumn(1, QStringLiteral("baseq"), UnicodeToStr(QStringLiteral("Dům.")));
+    addRecord(1, StrToUnicode(QStringLiteral("Dům.")), "House.");
+    setColumn(1, QStringLiteral("baseq"), StrToUnicode(QStringLiteral("Dům.")));
     addRecord(2, "Tree.", "Baum");
     addRecord(3, "bad , text.", "Gut.");
     grid->refreshsheet(0);
@@ -155,7 +155,7 @@ TEST_F(ProofReadingGridTest, FirstColumnFollowsTheDirection)
 TEST_F(ProofReadingGridTest, ColourFollowsASavedRecord)
 {
     openPair();
-    addRecord(1, UnicodeToStr(QStringLiteral("Žába")), "Frosch.");
+    addRecord(1, StrToUnicode(QStringLiteral("Žába")), "Frosch.");
     editor->setLessonCount(lessonCount(db, QStringLiteral("tst")));
     editor->setWriteMode(true);
     grid->refreshsheet(0);

@@ -85,7 +85,7 @@ TEST_P(RecordEditorEncodingTest, QuoteIsStoredIntact)
     type(RecordEditor::Edit1, text);
     type(RecordEditor::Edit3, QStringLiteral("\""));
     ASSERT_TRUE(editor->save());
-    const QByteArray expected = unicode ? UnicodeToStr(text) : text.toLatin1();
+    const QByteArray expected = unicode ? StrToUnicode(text) : text.toLatin1();
     EXPECT_EQ(stored(1, "L1"), expected);
     EXPECT_EQ(stored(1, "baseq"), unicode ? QByteArray("&#34;") : QByteArray("\""));
     EXPECT_EQ(stored(1, "L2"), "alt");
@@ -110,7 +110,7 @@ TEST_F(RecordEditorTest, SaveInDirectionPLWritesTheSidesBack)
     EXPECT_EQ(editor->text(RecordEditor::Edit1), "de");
     type(RecordEditor::Edit1, QStringLiteral("Straße"));
     editor->enterPressed(RecordEditor::Edit1);
-    EXPECT_EQ(stored(1, "L2"), UnicodeToStr(QStringLiteral("Straße")));
+    EXPECT_EQ(stored(1, "L2"), StrToUnicode(QStringLiteral("Straße")));
     EXPECT_EQ(stored(1, "L1"), "cz");
 }
 
@@ -218,7 +218,7 @@ TEST_F(RecordEditorTest, DeleteAsksWithShortenedTextsAndTheIdIsReused)
     openWith();
     const QString longText = QString(150, QLatin1Char('x'));
     addRecord(1, "keep", "keep");
-    addRecord(2, UnicodeToStr(longText), "short");
+    addRecord(2, StrToUnicode(longText), "short");
     addReviewRows(1);
     addReviewRows(2);
     grid->refreshsheet(0);

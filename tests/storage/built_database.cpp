@@ -62,7 +62,7 @@ TEST_F(BuiltDatabase, SettingsRowHoldsTheFormDefaults)
     for (const auto& def : memo.FieldDefs())
         EXPECT_EQ(def.kind, TSLFieldKind::Text) << def.name.toStdString();
     // The shipped users are unnamed: the program names them in its own language.
-    EXPECT_TRUE(StrToUnicode(memo.FieldByName("name1").AsBytes()).isEmpty());
+    EXPECT_TRUE(UnicodeToStr(memo.FieldByName("name1").AsBytes()).isEmpty());
 
     // The active pair named by the settings row exists.
     TSLDataSet pair(&db);
@@ -114,13 +114,13 @@ TEST_F(BuiltDatabase, TextTablesHoldCzechSourceAndTranslation)
 {
     auto first = query(QStringLiteral("SELECT L1, L2 FROM res_en WHERE Lesson=1 or Lesson=8 ORDER BY Lesson,Id"));
     ASSERT_GT(first->RecordCount(), 28);
-    EXPECT_EQ(StrToUnicode(first->FieldByName("L2").AsBytes()), QStringLiteral("English"));
+    EXPECT_EQ(UnicodeToStr(first->FieldByName("L2").AsBytes()), QStringLiteral("English"));
     first->MoveTo(28);
-    EXPECT_EQ(StrToUnicode(first->FieldByName("L1").AsBytes()), QStringLiteral("Soubor"));
-    EXPECT_EQ(StrToUnicode(first->FieldByName("L2").AsBytes()), QStringLiteral("File"));
+    EXPECT_EQ(UnicodeToStr(first->FieldByName("L1").AsBytes()), QStringLiteral("Soubor"));
+    EXPECT_EQ(UnicodeToStr(first->FieldByName("L2").AsBytes()), QStringLiteral("File"));
     auto czech = query(QStringLiteral("SELECT L2 FROM res_cs WHERE Lesson=1 ORDER BY Id"));
     czech->MoveTo(28);
-    EXPECT_EQ(StrToUnicode(czech->FieldByName("L2").AsBytes()), QStringLiteral("Soubor"));
+    EXPECT_EQ(UnicodeToStr(czech->FieldByName("L2").AsBytes()), QStringLiteral("Soubor"));
 }
 
 TEST_F(BuiltDatabase, GrammarLanguagesAndChartTables)

@@ -23,10 +23,10 @@ TEST(CharRef, EncodesAndDecodes)
         {QString::fromUcs4(U"\U0001F600"), "&#55357;&#56832;"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(UnicodeToStr(c.text), c.stored) << c.text.toStdString();
-        EXPECT_EQ(StrToUnicode(c.stored), c.text) << c.stored.toStdString();
+        EXPECT_EQ(StrToUnicode(c.text), c.stored) << c.text.toStdString();
+        EXPECT_EQ(UnicodeToStr(c.stored), c.text) << c.stored.toStdString();
         QString appended = QStringLiteral("\u00B7");
-        AppendStrToUnicode(appended, c.stored);
+        AppendUnicodeToStr(appended, c.stored);
         EXPECT_EQ(appended, QStringLiteral("\u00B7") + c.text) << c.stored.toStdString();
     }
 }
@@ -35,7 +35,7 @@ TEST(CharRef, SafeSetIsExactlyNinetyCharacters)
 {
     int safe = 0;
     for (char16_t u = 0; u < 256; ++u)
-        if (UnicodeToStr(QString(QChar(u))).size() == 1)
+        if (StrToUnicode(QString(QChar(u))).size() == 1)
             ++safe;
     EXPECT_EQ(safe, 90);
 }
@@ -58,9 +58,9 @@ TEST(CharRef, DecodesMalformedAndLargeReferences)
         {"\xE8" "ert", QStringLiteral("čert")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StrToUnicode(c.stored), c.text) << c.stored.toStdString();
+        EXPECT_EQ(UnicodeToStr(c.stored), c.text) << c.stored.toStdString();
         QString appended = QStringLiteral("\u00B7");
-        AppendStrToUnicode(appended, c.stored);
+        AppendUnicodeToStr(appended, c.stored);
         EXPECT_EQ(appended, QStringLiteral("\u00B7") + c.text) << c.stored.toStdString();
     }
 }
@@ -78,6 +78,6 @@ TEST(CodePage, ConvertsAndSubstitutes)
 
     EXPECT_FALSE(CodePage::setName(QStringLiteral("no-such-code-page")));
     ASSERT_TRUE(CodePage::setName(QStringLiteral("windows-1252")));
-    EXPECT_EQ(StrToUnicode("\xE8"), QStringLiteral("è"));
+    EXPECT_EQ(UnicodeToStr("\xE8"), QStringLiteral("è"));
     ASSERT_TRUE(CodePage::setName(QStringLiteral("windows-1250")));
 }

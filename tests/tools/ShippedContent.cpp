@@ -60,7 +60,7 @@ std::vector<StoredRecord> storedRecords(const QString& table)
 const StoredRecord* findByL2(const std::vector<StoredRecord>& records, const QString& l2)
 {
     for (const StoredRecord& r : records)
-        if (StrToUnicode(r.l2) == l2)
+        if (UnicodeToStr(r.l2) == l2)
             return &r;
     return nullptr;
 }

@@ -105,7 +105,7 @@ TEST_F(FinnishPair, EveryNounAndVerbHasItsStemsAndEndings)
     int nouns = 0;
     int verbs = 0;
     for (const StoredRecord& r : records_) {
-        SCOPED_TRACE(StrToUnicode(r.l2).toStdString());
+        SCOPED_TRACE(UnicodeToStr(r.l2).toStdString());
         // The short fields hold at most 8 characters.
         for (const QByteArray* q : {&r.q1, &r.q2, &r.q3, &r.q4, &r.q5})
             EXPECT_LE(q->size(), 8);
@@ -124,7 +124,7 @@ TEST_F(FinnishPair, EveryNounAndVerbHasItsStemsAndEndings)
             ASSERT_FALSE(r.baseq.isEmpty() || r.q2.isEmpty() || r.q3.isEmpty() || r.basew.isEmpty() || r.q5.isEmpty());
             const QStringList f = verbForms(r);
             ASSERT_EQ(f.size(), 12);
-            EXPECT_EQ(StrToUnicode(r.l2).left(1), f[0].left(1));
+            EXPECT_EQ(UnicodeToStr(r.l2).left(1), f[0].left(1));
             EXPECT_TRUE(endsWithAny(f[5], {"vat", "vät"})) << f[5].toStdString();
             EXPECT_TRUE(endsWithAny(f[11], {"vat", "vät"})) << f[11].toStdString();
         } else {
@@ -140,15 +140,15 @@ TEST(RussianPair, CyrillicAndSupplementsDecode)
     const std::vector<StoredRecord> records = storedRecords(QStringLiteral("_enru"));
     const StoredRecord* dog = findByL2(records, QStringLiteral("собака"));
     ASSERT_NE(dog, nullptr);
-    EXPECT_EQ(StrToUnicode(dog->l1), QStringLiteral("dog"));
+    EXPECT_EQ(UnicodeToStr(dog->l1), QStringLiteral("dog"));
     EXPECT_EQ(dog->wordtyp, 1);
-    EXPECT_EQ(StrToUnicode(dog->baseq), QStringLiteral("noun, f."));
-    EXPECT_EQ(StrToUnicode(dog->basew), QStringLiteral("собаки (gen. sg.)"));
+    EXPECT_EQ(UnicodeToStr(dog->baseq), QStringLiteral("noun, f."));
+    EXPECT_EQ(UnicodeToStr(dog->basew), QStringLiteral("собаки (gen. sg.)"));
     ASSERT_NE(findByL2(records, QStringLiteral("Счёт, пожалуйста.")), nullptr);
 
     int nouns = 0;
     for (const StoredRecord& r : records) {
-        const QString l2 = StrToUnicode(r.l2);
+        const QString l2 = UnicodeToStr(r.l2);
         SCOPED_TRACE(l2.toStdString());
         bool cyrillic = false;
         for (QChar c : l2) {
@@ -159,8 +159,8 @@ TEST(RussianPair, CyrillicAndSupplementsDecode)
         EXPECT_TRUE(cyrillic);
         if (r.wordtyp == 1) {
             ++nouns;
-            EXPECT_TRUE(StrToUnicode(r.baseq).startsWith(QStringLiteral("noun, ")));
-            EXPECT_FALSE(StrToUnicode(r.basew).isEmpty());
+            EXPECT_TRUE(UnicodeToStr(r.baseq).startsWith(QStringLiteral("noun, ")));
+            EXPECT_FALSE(UnicodeToStr(r.basew).isEmpty());
         }
     }
     EXPECT_GT(nouns, 0);
@@ -171,7 +171,7 @@ TEST(GermanPair, NounsCarryTheirArticle)
     for (const StoredRecord& r : storedRecords(QStringLiteral("_ende"))) {
         if (r.wordtyp != 1)
             continue;
-        const QString l2 = StrToUnicode(r.l2);
+        const QString l2 = UnicodeToStr(r.l2);
         const QString article = l2.section(QLatin1Char(' '), 0, 0);
         EXPECT_TRUE(article == "der" || article == "die" || article == "das") << l2.toStdString();
     }

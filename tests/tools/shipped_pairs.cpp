@@ -99,15 +99,15 @@ TEST_P(ShippedPairTest, TextsDecodeToTheSourceTextWithoutDuplicates)
     QSet<QString> seen;
     for (size_t i = 0; i < records.size(); ++i) {
         const StoredRecord& r = records[i];
-        const QString l1 = StrToUnicode(r.l1);
-        const QString l2 = StrToUnicode(r.l2);
+        const QString l1 = UnicodeToStr(r.l1);
+        const QString l2 = UnicodeToStr(r.l2);
         EXPECT_FALSE(l1.trimmed().isEmpty()) << "record " << r.id;
         EXPECT_FALSE(l2.trimmed().isEmpty()) << "record " << r.id;
         // A character missing from the code page would come back as the substitute.
         EXPECT_EQ(l1, source[i].cell("L1")) << "record " << r.id;
         EXPECT_EQ(l2, source[i].cell("L2")) << "record " << r.id;
-        EXPECT_EQ(StrToUnicode(r.baseq), source[i].cell("baseq")) << "record " << r.id;
-        EXPECT_EQ(StrToUnicode(r.basew), source[i].cell("basew")) << "record " << r.id;
+        EXPECT_EQ(UnicodeToStr(r.baseq), source[i].cell("baseq")) << "record " << r.id;
+        EXPECT_EQ(UnicodeToStr(r.basew), source[i].cell("basew")) << "record " << r.id;
         EXPECT_EQ(codePageText(r.q1), source[i].cell("q1")) << "record " << r.id;
         EXPECT_EQ(codePageText(r.q5), source[i].cell("q5")) << "record " << r.id;
         // An encoded side is stored in plain ASCII only.
@@ -156,7 +156,7 @@ TEST(ShippedPairList, PairsAreListedInIdOrderWithValidUniqueNames)
         };
         for (const Limit& l : {Limit{"texts", 31}, Limit{"L1des", 31}, Limit{"L2des", 31}, Limit{"L1menudsc", 30},
                                Limit{"L2menudsc", 30}, Limit{"L1short", 10}, Limit{"L2short", 10}}) {
-            const QString text = StrToUnicode(ds.FieldByName(l.column).AsBytes());
+            const QString text = UnicodeToStr(ds.FieldByName(l.column).AsBytes());
             EXPECT_FALSE(text.isEmpty()) << l.column;
             EXPECT_LE(text.size(), l.max) << l.column << ": " << text.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("&#"))) << l.column << " was encoded twice";

@@ -51,7 +51,7 @@ void buildLang(TSLDatabase& db, const QString& dataDir)
         const QString& value = row.cells[1];
         bool isNumber = false;
         const qint64 number = value.toLongLong(&isNumber);
-        SLValue bound = encoded.contains(column) ? SLValue(UnicodeToStr(value))
+        SLValue bound = encoded.contains(column) ? SLValue(StrToUnicode(value))
                         : isNumber                ? SLValue(number)
                                                   : SLValue(ToCodePage(value));
         db.ExecSQL(QStringLiteral("UPDATE lang SET %1=?").arg(SLIdentifier::quoted(column)), {bound});
@@ -106,7 +106,7 @@ void buildLanguages(TSLDatabase& db, const QString& dataDir)
                 for (int line = 0; line < czech.size(); ++line) {
                     db.ExecSQL(QStringLiteral("INSERT INTO %1 (Id, L1, L2, Lesson) VALUES (?, ?, ?, ?)")
                                    .arg(SLIdentifier::quoted(table)),
-                               {++id, UnicodeToStr(czech[line]), UnicodeToStr(translated[line]), slot.lesson});
+                               {++id, StrToUnicode(czech[line]), StrToUnicode(translated[line]), slot.lesson});
                 }
             }
         }
@@ -135,7 +135,7 @@ void buildPair(TSLDatabase& db, const PairSource& pair)
         columns << column;
         marks << QStringLiteral("?");
         if (encodedTexts.contains(column))
-            values << UnicodeToStr(value);
+            values << StrToUnicode(value);
         else if (plainTexts.contains(column))
             values << ToCodePage(value);
         else {
