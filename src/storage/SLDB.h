@@ -30,7 +30,6 @@ public:
     QString DBName;
     bool AutoTransaction = true;
     bool CommitOnClose = false;
-    int OpenMode = 2;
     // False where the file must already be there (the main database): opening a
     // missing file then fails instead of leaving an empty database behind.
     bool CreateIfMissing = true;

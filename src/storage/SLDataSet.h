@@ -10,8 +10,6 @@
 
 class TSLDatabase;
 
-enum class TSLGettingMethod { gmCallback, gmGetTable, gmVMachine };
-
 // One SQL text; opened, it holds the whole result in memory as named fields.
 class TSLDataSet {
 public:
@@ -25,7 +23,6 @@ public:
     // Values for the "?" placeholders, in order.
     SLParams Params;
     unsigned SLOptions = kDefaultSLOptions;
-    TSLGettingMethod GettingMethod = TSLGettingMethod::gmCallback;
     bool ReadOnly = false;
 
     void setDataBase(TSLDatabase* db);
@@ -57,7 +54,6 @@ public:
     TSLField Field(int column) const { return TSLField(this, column); }
 
     QString UpdatingTableName() const { return updatingTableName_; }
-    QStringList UpdatingFieldNames;
 
     // Raw access to any row for models that copy many rows.
     bool isNull(int row, int column) const { return (rowEnds(row)[sourceColumn_[size_t(column)]] & kNullBit) != 0; }

@@ -15,7 +15,6 @@ public:
     const QString& libraryName() const { return libraryName_; }
     bool connected() const { return connected_; }
     QString libVersion() const;
-    QString libEncoding() const { return QStringLiteral("UTF-8"); }
 
 private:
     QString libraryName_;
