@@ -456,8 +456,9 @@ const std::vector<quint32>& OverviewModel::collationRanksOf(int field)
     const size_t slotsRead = data_.texts ? data_.texts->slotCount : 0;
     // Made once per rebuild and field; rows read since then need new ones.
     if (bySlot.size() != slotsRead) {
-        const std::vector<quint32> byRow = collationRanks(
-            collator_, data_.rows.size(), [this, field](size_t r) { return data_.rows[r].shownText(field); });
+        const std::vector<quint32> byRow =
+            collationRanks(collator_, data_.rows.size(),
+                           [this, field](size_t r, QString& text) { data_.rows[r].shownTextInto(field, text); });
         bySlot.assign(slotsRead, 0);
         for (size_t r = 0; r < data_.rows.size(); ++r)
             bySlot[size_t(data_.rows[r].slot())] = byRow[r];

@@ -37,8 +37,8 @@ QByteArrayView OverviewRow::storedBytes(int field) const
 QString OverviewRow::decodeStored(int field) const
 {
     const QByteArrayView raw = storedBytes(field);
-    const bool l1Side = field <= TextQ3 && field != TextL2;
-    return OverviewQuery::displayText(raw.data(), int(raw.size()), l1Side ? texts_->l1Unicode : texts_->l2Unicode);
+    return OverviewQuery::displayText(raw.data(), int(raw.size()),
+                                      l1Side(field) ? texts_->l1Unicode : texts_->l2Unicode);
 }
 
 QString OverviewRow::shownText(int field) const
@@ -48,6 +48,19 @@ QString OverviewRow::shownText(int field) const
     if (decodedMask_ & (1u << field))
         return text(field); // decoded already, or replaced after a save
     return decodeStored(field);
+}
+
+void OverviewRow::shownTextInto(int field, QString& out) const
+{
+    if (!texts_) {
+        out.resize(0);
+    } else if (decodedMask_ & (1u << field)) {
+        out = text(field);
+    } else {
+        const QByteArrayView raw = storedBytes(field);
+        OverviewQuery::displayTextInto(raw.data(), int(raw.size()),
+                                       l1Side(field) ? texts_->l1Unicode : texts_->l2Unicode, out);
+    }
 }
 
 const QString& OverviewRow::text(int field) const
@@ -94,18 +107,47 @@ int windowedValue(int value, int maximum)
     return shown < 0 ? 0 : shown;
 }
 
+namespace {
+
+// Plain ASCII without references reads the same in every code page.
+bool plainAscii(const char* bytes, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80 || bytes[i] == '&')
+            return false;
+    return true;
+}
+
+QString decodedText(const char* bytes, int length, bool unicodeSide)
+{
+    const QByteArray raw = QByteArray::fromRawData(bytes, length);
+    return unicodeSide ? StrToUnicode(raw) : CodePage::toUnicode(raw);
+}
+
+} // namespace
+
+void displayTextInto(const char* bytes, int length, bool unicodeSide, QString& out)
+{
+    if (length <= 0) {
+        out.resize(0);
+    } else if (plainAscii(bytes, length)) {
+        // resize keeps the room of an unshared string: no allocation per text.
+        out.resize(length);
+        QChar* to = out.data();
+        for (int i = 0; i < length; ++i)
+            to[i] = QLatin1Char(bytes[i]);
+    } else {
+        out = decodedText(bytes, length, unicodeSide);
+    }
+}
+
 QString displayText(const char* bytes, int length, bool unicodeSide)
 {
     if (length <= 0)
         return {};
-    // Plain ASCII without references reads the same in every code page.
-    bool plain = true;
-    for (int i = 0; i < length && plain; ++i)
-        plain = static_cast<unsigned char>(bytes[i]) < 0x80 && bytes[i] != '&';
-    if (plain)
+    if (plainAscii(bytes, length))
         return QString::fromLatin1(bytes, length);
-    const QByteArray raw = QByteArray::fromRawData(bytes, length);
-    return unicodeSide ? StrToUnicode(raw) : CodePage::toUnicode(raw);
+    return decodedText(bytes, length, unicodeSide);
 }
 
 namespace {

@@ -62,12 +62,15 @@ struct OverviewRow {
     // The field's text as shown, for work that reads every row once: a text not
     // decoded yet is decoded for the caller and not kept.
     QString shownText(int field) const;
+    // The same into `out`: a plain text reuses the room out has.
+    void shownTextInto(int field, QString& out) const;
     // The row's place in the rebuild, which sorting does not change.
     int slot() const { return slot_; }
 
 private:
     friend class OverviewPager;
     QString decodeStored(int field) const;
+    bool l1Side(int field) const { return field <= TextQ3 && field != TextL2; }
 
     OverviewTexts* texts_ = nullptr;
     int slot_ = 0;        // the row's place in the rebuild, which sorting does not change
@@ -104,6 +107,8 @@ int windowedValue(int value, int maximum);
 
 // A stored text of a side as the grid shows it: decoded when the side is encoded.
 QString displayText(const char* bytes, int length, bool unicodeSide);
+// The same into `out`, whose room a plain ASCII text reuses.
+void displayTextInto(const char* bytes, int length, bool unicodeSide, QString& out);
 
 // Rows read by a rebuild before the grid asks for more.
 constexpr int kPageRows = 1000;
