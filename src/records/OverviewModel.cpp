@@ -1,7 +1,6 @@
 #include "OverviewModel.h"
 #include "PairTextDelegate.h"
 
-#include "CollationRanks.h"
 #include "ProofReading.h"
 #include "storage/SLError.h"
 
@@ -32,8 +31,8 @@ void OverviewModel::reset(OverviewData data, Direction direction)
     data_ = std::move(data);
     direction_ = direction;
     order_.clear();
-    for (std::vector<quint32>& ranks : ranks_)
-        ranks.clear();
+    for (CollationRankCache& ranks : ranks_)
+        ranks.recheck();
     // The rows come in ID order.
     sortColumn_ = ColId;
     sortOrder_ = Qt::AscendingOrder;
@@ -442,28 +441,13 @@ std::vector<quint32> OverviewModel::presentOrder() const
     return order;
 }
 
-const std::vector<quint32>& OverviewModel::collationRanksOf(int field)
-{
-    std::vector<quint32>& bySlot = ranks_[size_t(field)];
-    const size_t slotsRead = data_.texts ? data_.texts->slotCount : 0;
-    // Made once per rebuild and field; rows read since then need new ones.
-    if (bySlot.size() != slotsRead) {
-        const std::vector<quint32> byRow =
-            collationRanks(collator_, data_.rows.size(),
-                           [this, field](size_t r, QString& text) { data_.rows[r].shownTextInto(field, text); });
-        bySlot.assign(slotsRead, 0);
-        for (size_t r = 0; r < data_.rows.size(); ++r)
-            bySlot[size_t(data_.rows[r].slot())] = byRow[r];
-    }
-    return bySlot;
-}
-
 std::vector<quint32> OverviewModel::textOrder(int field, bool descending)
 {
     const std::vector<quint32> present = presentOrder();
     if (present.empty())
         return {};
-    const std::vector<quint32>& ranks = collationRanksOf(field);
+    const std::vector<quint32>& ranks =
+        ranks_[size_t(field)].ranks(collator_, data_.rows, data_.texts->slotCount, field);
     // A counting sort on the ranks: rows of one rank keep their present order in
     // both directions, as a stable sort would.
     std::vector<quint32> keys(data_.rows.size());
@@ -499,7 +483,7 @@ void OverviewModel::setCollationLocale(const QLocale& locale)
     if (collator_.locale() == locale)
         return;
     collator_ = collatorFor(locale);
-    for (std::vector<quint32>& ranks : ranks_)
+    for (CollationRankCache& ranks : ranks_)
         ranks.clear();
 }
 
@@ -550,7 +534,7 @@ void OverviewModel::setRecordTexts(int id, const QString& first, const QString& 
     row.setText(TextBaseq, a);
     row.setText(TextBasew, b);
     for (int field : {int(textOfColumn(ColFirst)), int(textOfColumn(ColSecond)), int(TextBaseq), int(TextBasew)})
-        ranks_[size_t(field)].clear();
+        ranks_[size_t(field)].recheck();
     if (index_.has(size_t(row.slot()))) {
         QString scratch;
         indexRow(row, scratch);

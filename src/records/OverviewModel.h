@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CollationRankCache.h"
 #include "OverviewQuery.h"
 #include "SearchFolding.h"
 #include "SearchIndex.h"
@@ -137,8 +138,6 @@ private:
     std::vector<quint32> textOrder(int field, bool descending);
     // The places in data_.rows in their present order.
     std::vector<quint32> presentOrder() const;
-    // Each row's collation rank in a text field, by row slot.
-    const std::vector<quint32>& collationRanksOf(int field);
     static QCollator collatorFor(const QLocale& locale);
     // Appends the next rows (wanted < 0: all); false with the message on a database error.
     bool fetchRows(int wanted, QString* error);
@@ -176,8 +175,9 @@ private:
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     // English until the program language is known.
     QCollator collator_ = collatorFor(QLocale(QLocale::English));
-    // Collation ranks per text field, made by the first sort on it after a rebuild.
-    std::array<std::vector<quint32>, RecordTextCount> ranks_;
+    // Collation ranks per text field, made by the first sort on it and taken over
+    // by later rebuilds as far as their rows' texts are the same.
+    std::array<CollationRankCache, RecordTextCount> ranks_;
     QString query_; // the search text folded
     SearchFolding folding_;
     // The folded texts of the rows read, made by the first search (or readying) after a rebuild.

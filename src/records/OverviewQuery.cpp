@@ -88,6 +88,7 @@ void OverviewRow::setText(int field, const QString& text)
         decoded.resize(std::max(size_t(slot_) + 1, texts_->slotCount));
     decoded[size_t(slot_)] = text;
     decodedMask_ |= 1u << field;
+    replacedMask_ |= 1u << field;
 }
 
 void OverviewData::fetch(int wanted)

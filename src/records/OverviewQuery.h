@@ -66,6 +66,8 @@ struct OverviewRow {
     void shownTextInto(int field, QString& out) const;
     // The row's place in the rebuild, which sorting does not change.
     int slot() const { return slot_; }
+    // The field shows a text saved after the rebuild read the row, not its stored bytes.
+    bool replaced(int field) const { return replacedMask_ & (1u << field); }
 
 private:
     friend class OverviewPager;
@@ -79,6 +81,7 @@ private:
     // before ends. A stored row is at most a gigabyte, so 32 bits hold it.
     std::array<quint32, RecordTextCount> ends_{};
     mutable quint16 decodedMask_ = 0;
+    quint16 replacedMask_ = 0;
 };
 
 struct OverviewData {
