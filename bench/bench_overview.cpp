@@ -168,10 +168,10 @@ void FetchRemainingRows(benchmark::State& state)
 }
 BENCHMARK(FetchRemainingRows)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The first sort of a rebuild by L1 (0) or L2 (1) under the L1-L2 direction: it
-// reads the rows not fetched yet and places every text in the alphabet, which
-// no earlier sort did (each iteration sorts in a language the one before did not).
-void SortByTextColumnFirstTime(benchmark::State& state)
+// A sort by L1 (0) or L2 (1) under the L1-L2 direction that no earlier sort
+// helps: each iteration sorts in a language the one before did not. With
+// rowsRead the rows are all read beforehand (not timed).
+void sortFirstTime(benchmark::State& state, bool rowsRead)
 {
     Overview& o = Overview::instance(int(state.range(0)));
     const int column = columnOf(state);
@@ -182,10 +182,29 @@ void SortByTextColumnFirstTime(benchmark::State& state)
             czech = !czech;
             o.grid->model()->setCollationLocale(QLocale(czech ? QLocale::Czech : QLocale::English));
             o.grid->refreshsheet(0);
+            if (rowsRead)
+                o.grid->model()->fetchAll();
         },
         [&] { o.grid->model()->sort(column, Qt::AscendingOrder); });
 }
+
+// The first sort of a rebuild: it reads the rows not fetched yet and places
+// every text in the alphabet.
+void SortByTextColumnFirstTime(benchmark::State& state)
+{
+    sortFirstTime(state, false);
+}
 BENCHMARK(SortByTextColumnFirstTime)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The placing in the alphabet and the ordering alone.
+void SortByTextColumnRowsRead(benchmark::State& state)
+{
+    sortFirstTime(state, true);
+}
+BENCHMARK(SortByTextColumnRowsRead)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
