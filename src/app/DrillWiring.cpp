@@ -291,7 +291,12 @@ void SubsystemWiring::drillPairChanged()
         cycle_->stop();
     selection_->setDirectionCaptions(p.l1Short + QStringLiteral("-") + p.l2Short,
                                      p.l2Short + QStringLiteral("-") + p.l1Short);
+    drillPage_->applyFonts(p);
+}
+
+void SubsystemWiring::lessonCountChanged()
+{
+    editor_->setLessonCount(w_.lessonCount());
     lessonsShown_ = w_.lessonCount();
     selection_->setLessonCount(lessonsShown_);
-    drillPage_->applyFonts(p);
 }

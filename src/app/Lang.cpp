@@ -2,6 +2,7 @@
 #include "DesktopKeys.h"
 #include "LoadingRoutine.h"
 #include "PageControl.h"
+#include "StartupFill.h"
 #include "WelcomePanel.h"
 
 #include "localisation/FixedMessages.h"
@@ -104,6 +105,11 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     buildPanels();
     buildMessageLabels();
     wiring_ = std::make_unique<SubsystemWiring>(*this, options_.dialogs, options_.audioDevice);
+    startupFill_ = new StartupFill(*this, this);
+    startupFill_->add([this] { countLessonsAfterStart(); });
+    startupFill_->add([this] { emit statisticsRefreshRequested(); });
+    startupFill_->add([this] { emit chartRefreshRequested(); });
+    connect(startupFill_, &StartupFill::finished, this, &TForm1::filledIn);
     // The built-in texts, until a language is applied.
     applySlotTexts(this, builtInTexts(mainWindowSlotList()));
     connectCommands();
@@ -306,6 +312,8 @@ void TForm1::FormCreate()
 
     LoadingRoutine routine(SLConnection1, settings_, language_);
     routine.onError = [this](const QString& m) { showError(m); };
+    // Counting the lessons reads the whole pair: at start-up that waits until the window is up.
+    routine.lessonsLater = !shownOnce_;
     const LoadingResult r = routine.run(this);
     if (r.languageRead)
         applyLanguageMenu(r.languages);
@@ -337,10 +345,7 @@ void TForm1::FormCreate()
     }
     applyLoadedSettings();
     applyActivePair(r.active);
-    // The stored lesson; one beyond the lessons leaves none selected.
-    selectedLesson_ = settings_.clesson() - 1 < lessons_ ? settings_.clesson() - 1 : -1;
-    if (lessons_ == 0)
-        selectedLesson_ = -1;
+    selectStoredLesson();
     applyReadOnly();
     emit activePairChanged();
     emit loaded();
@@ -426,10 +431,52 @@ QString TForm1::directionCaption(Direction d) const
                               : pair_.l2Short + QStringLiteral("-") + pair_.l1Short;
 }
 
+void TForm1::selectStoredLesson()
+{
+    // One beyond the lessons leaves none selected.
+    selectedLesson_ = settings_.clesson() - 1 < lessons_ ? settings_.clesson() - 1 : -1;
+    if (lessons_ == 0)
+        selectedLesson_ = -1;
+}
+
+void TForm1::countLessonsAfterStart()
+{
+    if (!lessonsPending_ || closed_ || !SLConnection1.Active())
+        return;
+    lessonsPending_ = false;
+    PairLoad load;
+    load.pair = pair_;
+    LoadingRoutine routine(SLConnection1, settings_, language_);
+    routine.onError = [this](const QString& m) { showError(m); };
+    if (!routine.countLessonsLater(load)) {
+        // The file is damaged and closed again: the window goes on without a
+        // pair, as when the loading routine finds the damage, and reads no more.
+        startupFill_->cancel();
+        pair_ = ActivePair{};
+        lessons_ = 0;
+        selectStoredLesson();
+        emit activePairChanged();
+        return;
+    }
+    if (!load.lessonsCounted)
+        return;
+    lessons_ = load.lessons;
+    if (load.lessonsBeyond)
+        tellLessonsBeyond();
+    selectStoredLesson();
+    emit lessonsCounted();
+}
+
+bool TForm1::isFilledIn() const
+{
+    return startupFill_ && startupFill_->done();
+}
+
 void TForm1::applyActivePair(const PairLoad& load)
 {
     pair_ = load.pair;
     lessons_ = load.lessons;
+    lessonsPending_ = load.position >= 0 && !load.lessonsCounted;
     if (load.lessonsBeyond)
         tellLessonsBeyond();
     {
@@ -520,8 +567,9 @@ void TForm1::FormShow()
     PageControl2->dockPages(byName({"XStat", "XDatabase", "XCond", "XDiagram", "XStatus", "XColors"}));
     resizeDocks({docks_.value(QStringLiteral("XVyber")), docks_.value(QStringLiteral("XStat"))}, {330, 290},
                 Qt::Horizontal);
-    emit statisticsRefreshRequested();
-    emit chartRefreshRequested();
+    // The lessons, the statistics and the chart read the whole pair: they come
+    // right after the first paint, so a large pair does not hold the window back.
+    startupFill_->start();
 
     applyPanelVisibility();
     panelsApplied_ = true;
@@ -870,6 +918,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     if (!closed_) {
         closed_ = true;
+        startupFill_->cancel();
         // Exit ends the program: no dialog stays open (or runs its own loop) behind the window.
         for (QDialog* d : findChildren<QDialog*>())
             if (d->isVisible())

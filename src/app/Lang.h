@@ -32,6 +32,7 @@ class QMenu;
 class QStackedWidget;
 class QTabWidget;
 struct SidePanel;
+class StartupFill;
 class TPageControl;
 class WelcomePanel;
 
@@ -76,6 +77,9 @@ public:
     QString installDir() const { return installDir_; }
     int maxRecordingTime() const { return maxRecordingTime_; }
     bool loading() const { return settings_.loading(); }
+    // What start-up reads from the whole active pair (the lessons, the statistics,
+    // the lesson chart) comes after the window's first paint; true once it is in.
+    bool isFilledIn() const;
 
     // Where the subsystems put their panels.
     QWidget* panelArea(const QString& dockName) const;
@@ -159,6 +163,10 @@ signals:
     void shown();
     // A new active pair (start-up, reload, switch): fonts, directions, widths, lessons.
     void activePairChanged();
+    // The active pair's lessons, left out by start-up, were counted after the first paint.
+    void lessonsCounted();
+    // See isFilledIn().
+    void filledIn();
     void languageApplied(int number);
     void stopTestRequested();
     void statisticsRefreshRequested();
@@ -206,6 +214,9 @@ private:
     // A notice that is no failure, shown the same way in the program language.
     void showNotice(const QString& message);
     void tellLessonsBeyond();
+    // The stored lesson of the test, none when it lies beyond the lessons.
+    void selectStoredLesson();
+    void countLessonsAfterStart();
     QString directionCaption(Direction d) const;
 
     TForm1Options options_;
@@ -220,6 +231,7 @@ private:
     ActivePair pair_;
     QList<PairListEntry> pairs_;
     int lessons_ = 0;
+    bool lessonsPending_ = false; // start-up left them for countLessonsAfterStart
     int selectedLesson_ = -1;
     QString installDir_;
     int maxRecordingTime_ = 60000;
@@ -234,6 +246,7 @@ private:
     QTimer CHANGE_TIMER;
     QTimer MenuTimer;
     std::unique_ptr<SubsystemWiring> wiring_;
+    StartupFill* startupFill_ = nullptr;
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;

@@ -69,6 +69,16 @@ bool LoadingRoutine::open(LoadingResult& r)
     return r.opened = true;
 }
 
+bool LoadingRoutine::countLessonsLater(PairLoad& load)
+{
+    try {
+        countLessons(db_, load);
+    } catch (const TSLError& e) {
+        return !reportFailure(e);
+    }
+    return true;
+}
+
 LoadingResult LoadingRoutine::run(QObject* textRoot)
 {
     LoadingResult r;
@@ -101,7 +111,7 @@ LoadingResult LoadingRoutine::run(QObject* textRoot)
             settings_.setName1(language_.text(QStringLiteral("x_User1")));
         if (settings_.name2().isEmpty())
             settings_.setName2(language_.text(QStringLiteral("x_User2")));
-        r.active = loadPairAtStart(db_, settings_.lng());
+        r.active = loadPairAtStart(db_, settings_.lng(), !lessonsLater);
         r.complete = true;
     } catch (const TSLError& e) {
         reportFailure(e);

@@ -27,7 +27,8 @@ struct LoadingResult {
 
 // The data side of the main window's loading routine, run at start-up and on
 // every reload: open the database, read and apply the program language, read
-// the pair list and the settings row, find the active pair and its lessons.
+// the pair list and the settings row, find the active pair and its lessons
+// (unless lessonsLater: then the window counts them once it is shown).
 // Nothing here writes to the settings row. A storage error is reported through
 // onError and ends the routine at that step; a language that cannot be applied
 // is reported and the routine goes on with the texts the window has. A missing
@@ -41,9 +42,14 @@ public:
     }
 
     std::function<void(const QString&)> onError;
+    // The active pair's lessons are left uncounted (PairLoad::lessons 0).
+    bool lessonsLater = false;
 
     // textRoot receives the texts of the language (the main window).
     LoadingResult run(QObject* textRoot);
+    // The lessons run left for later, counted into load; a failure is reported
+    // as run reports it. False when the file turned out damaged and was closed.
+    bool countLessonsLater(PairLoad& load);
 
     // The language applied at start-up: the stored one; a number outside 1..27 is
     // still tried (and fails as a missing reslist row does).

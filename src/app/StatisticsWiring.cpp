@@ -17,7 +17,9 @@
 void SubsystemWiring::buildStatistics()
 {
     statistics_ = new Statistics(w_.database(), w_.settings(), this);
-    statistics_->setPanelsVisible([this] { return statisticsShown(); });
+    // Until the window has filled in after start-up, the counts are made whether or
+    // not the panels are shown: the status bar shows them with both panels closed.
+    statistics_->setPanelsVisible([this] { return statisticsShown() || !w_.isFilledIn(); });
     chart_ = new LessonChart(w_.database(), w_.settings(), this);
     grammar_ = new GrammarPanelLogic(w_.database(), this);
 

@@ -38,6 +38,7 @@ SubsystemWiring::SubsystemWiring(TForm1& window, WindowDialogs dialogs, AudioDev
     buildBackup();
 
     connect(&w_, &TForm1::activePairChanged, this, &SubsystemWiring::pairChanged);
+    connect(&w_, &TForm1::lessonsCounted, this, &SubsystemWiring::lessonCountChanged);
     connect(&w_, &TForm1::loaded, this, &SubsystemWiring::settingsLoaded);
     connect(&w_, &TForm1::languageApplied, this, &SubsystemWiring::languageApplied);
 }
@@ -112,10 +113,10 @@ void SubsystemWiring::pairChanged()
                                      p.l2Short + QStringLiteral("-") + p.l1Short);
     progressPage_->followActive();
     grid_->applyPairLayout();
-    editor_->setLessonCount(w_.lessonCount());
     audio_->loadFromSettings();
     audio_->setReadOnlyPair(p.readOnly);
     drillPairChanged();
+    lessonCountChanged();
 }
 
 void SubsystemWiring::settingsLoaded()

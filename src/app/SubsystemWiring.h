@@ -91,6 +91,8 @@ private:
 
     void pairChanged();
     void drillPairChanged();
+    // The lesson lists of the editor and the test selection follow the window's count.
+    void lessonCountChanged();
     void drillSettingsLoaded();
     void settingsLoaded();
     void languageApplied();

@@ -7,19 +7,20 @@
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
 
-namespace {
-
-// A table that cannot be named in a statement has no lessons to count.
 void countLessons(TSLDatabase& db, PairLoad& load)
 {
-    if (!SLIdentifier::isValid(load.pair.table))
-        return;
-    const PairLessons lessons = pairLessons(db, load.pair.table);
-    load.lessons = lessons.count;
-    load.lessonsBeyond = lessons.beyond;
+    // A table that cannot be named in a statement has no lessons to count.
+    if (SLIdentifier::isValid(load.pair.table)) {
+        const PairLessons lessons = pairLessons(db, load.pair.table);
+        load.lessons = lessons.count;
+        load.lessonsBeyond = lessons.beyond;
+    }
+    load.lessonsCounted = true;
 }
 
-PairLoad loadRow(TSLDatabase& db, TSLDataSet& list, int position)
+namespace {
+
+PairLoad loadRow(TSLDatabase& db, TSLDataSet& list, int position, bool countLessonsNow)
 {
     PairLoad load;
     list.MoveTo(position);
@@ -27,7 +28,8 @@ PairLoad loadRow(TSLDatabase& db, TSLDataSet& list, int position)
     load.pair = ActivePair::fromRow(list);
     list.Close();
     markReadOnlyDatabase(db, load.pair);
-    countLessons(db, load);
+    if (countLessonsNow)
+        countLessons(db, load);
     return load;
 }
 
@@ -46,7 +48,7 @@ QList<PairListEntry> readPairList(TSLDatabase& db)
     return pairs;
 }
 
-PairLoad loadPairAtStart(TSLDatabase& db, const QString& lng)
+PairLoad loadPairAtStart(TSLDatabase& db, const QString& lng, bool countLessonsNow)
 {
     TSLDataSet list(&db);
     list.setSQL(QStringLiteral("SELECT * FROM lnglist ORDER BY Id"));
@@ -61,7 +63,7 @@ PairLoad loadPairAtStart(TSLDatabase& db, const QString& lng)
             break;
         }
     }
-    return loadRow(db, list, position);
+    return loadRow(db, list, position, countLessonsNow);
 }
 
 void saveColumnWidths(TSLDatabase& db, const QString& table, const std::array<int, 14>& widths)

@@ -24,11 +24,17 @@ struct PairLoad {
     ActivePair pair;
     int lessons = 0;            // max(Lesson) up to kMaxLessonNumber, 0 for an empty table
     bool lessonsBeyond = false; // some record's lesson lies beyond kMaxLessonNumber
+    bool lessonsCounted = false; // lessons and lessonsBeyond hold the pair's
 };
 
 // The pair named by lang.lng at start-up. When no row has that name (the
-// database was edited by other means) the first pair is taken instead.
-PairLoad loadPairAtStart(TSLDatabase& db, const QString& lng);
+// database was edited by other means) the first pair is taken instead. The
+// lessons are counted unless countLessonsNow is false: counting them reads the
+// whole pair, which the window leaves until it is shown (countLessons).
+PairLoad loadPairAtStart(TSLDatabase& db, const QString& lng, bool countLessonsNow = true);
+
+// Counts the lessons of load.pair into load.lessons and load.lessonsBeyond.
+void countLessons(TSLDatabase& db, PairLoad& load);
 
 // Stores the 14 overview column widths of a pair: one UPDATE of its lnglist row, then commit;
 // nothing on a database that can only be read.

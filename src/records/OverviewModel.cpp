@@ -1,7 +1,6 @@
 #include "OverviewModel.h"
 #include "PairTextDelegate.h"
 
-#include "CollationRanks.h"
 #include "ProofReading.h"
 #include "storage/SLError.h"
 
@@ -32,8 +31,9 @@ void OverviewModel::reset(OverviewData data, Direction direction)
     beginResetModel();
     data_ = std::move(data);
     direction_ = direction;
-    for (std::vector<quint32>& ranks : ranks_)
-        ranks.clear();
+    order_.clear();
+    for (CollationRankCache& ranks : ranks_)
+        ranks.recheck();
     // The rows come in ID order.
     sortColumn_ = ColId;
     sortOrder_ = Qt::AscendingOrder;
@@ -332,6 +332,7 @@ void OverviewModel::appendRows(std::vector<OverviewRow>& fresh)
     if (fresh.empty())
         return;
     indexComplete_ = false;
+    const size_t before = data_.rows.size();
     // Reading the rest makes the fresh rows the larger part: the first page
     // moves in front of them rather than all of them behind it.
     if (fresh.size() > data_.rows.size()) {
@@ -340,6 +341,10 @@ void OverviewModel::appendRows(std::vector<OverviewRow>& fresh)
     } else {
         data_.rows.insert(data_.rows.end(), fresh.begin(), fresh.end());
     }
+    // Rows read after a sort follow the sorted ones.
+    if (!order_.empty())
+        for (size_t p = before; p < data_.rows.size(); ++p)
+            order_.push_back(quint32(p));
 }
 
 bool OverviewModel::readAllAndSearch(QString* error)
@@ -393,9 +398,11 @@ void OverviewModel::indexRow(const OverviewRow& row, QString& scratch)
 void OverviewModel::showHits()
 {
     shown_.clear();
-    for (size_t p = 0; p < data_.rows.size(); ++p)
+    for (size_t r = 0; r < data_.rows.size(); ++r) {
+        const quint32 p = order_.empty() ? quint32(r) : order_[r];
         if (hits_[size_t(data_.rows[p].slot())])
-            shown_.push_back(quint32(p));
+            shown_.push_back(p);
+    }
 }
 
 void OverviewModel::setSearchText(const QString& text)
@@ -418,10 +425,11 @@ void OverviewModel::setSearchText(const QString& text)
 
 int OverviewModel::shownRowOf(size_t position) const
 {
-    if (!searching())
+    if (!searching() && order_.empty())
         return int(position);
-    const auto it = std::lower_bound(shown_.begin(), shown_.end(), quint32(position));
-    return it != shown_.end() && *it == position ? int(it - shown_.begin()) : -1;
+    const std::vector<quint32>& places = searching() ? shown_ : order_;
+    const auto it = std::find(places.begin(), places.end(), quint32(position));
+    return it != places.end() ? int(it - places.begin()) : -1;
 }
 
 int OverviewModel::rowOfId(int id)
@@ -458,10 +466,10 @@ void OverviewModel::sort(int column, Qt::SortOrder order)
         emit fetchFailed(error);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    std::vector<int> ids;
-    ids.reserve(size_t(before.size()));
+    std::vector<size_t> places;
+    places.reserve(size_t(before.size()));
     for (const QModelIndex& i : before)
-        ids.push_back(row(i.row()).id);
+        places.push_back(positionOf(i.row()));
 
     auto numberOf = [this, column](const OverviewRow& r) -> qint64 {
         switch (column) {
@@ -476,103 +484,74 @@ void OverviewModel::sort(int column, Qt::SortOrder order)
         }
     };
     const bool descending = order == Qt::DescendingOrder;
-    const size_t n = data_.rows.size();
-    std::vector<quint32> byKey;
+    std::vector<quint32> sorted;
     if (isLanguageTextColumn(column)) {
-        byKey = textOrder(int(textOfColumn(column)), descending);
+        sorted = textOrder(int(textOfColumn(column)), descending);
     } else {
-        byKey.resize(n);
-        for (size_t i = 0; i < n; ++i)
-            byKey[i] = quint32(i);
-        std::vector<qint64> keys(n);
-        for (size_t i = 0; i < n; ++i)
-            keys[i] = numberOf(data_.rows[i]);
-        std::stable_sort(byKey.begin(), byKey.end(), [&keys, descending](quint32 a, quint32 b) {
+        sorted = presentOrder();
+        std::vector<qint64> keys(data_.rows.size());
+        for (size_t p = 0; p < data_.rows.size(); ++p)
+            keys[p] = numberOf(data_.rows[p]);
+        std::stable_sort(sorted.begin(), sorted.end(), [&keys, descending](quint32 a, quint32 b) {
             return descending ? keys[a] > keys[b] : keys[a] < keys[b];
         });
     }
-    permuteRows(byKey);
+    order_ = std::move(sorted);
     if (searching())
         showHits();
     sortColumn_ = column;
     sortOrder_ = order;
 
-    // Keep the selection on the same records.
+    // Keep the selection on the same rows.
     if (!before.isEmpty()) {
-        QHash<int, int> rowOfId;
-        rowOfId.reserve(rowCount());
+        std::vector<int> rowAt(data_.rows.size(), -1);
         for (int r = 0; r < rowCount(); ++r)
-            rowOfId.insert(row(r).id, r);
+            rowAt[positionOf(r)] = r;
         QModelIndexList after;
         for (int i = 0; i < before.size(); ++i)
-            after.append(index(rowOfId.value(ids[size_t(i)], 0), before[i].column()));
+            after.append(index(rowAt[places[size_t(i)]], before[i].column()));
         changePersistentIndexList(before, after);
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void OverviewModel::permuteRows(std::vector<quint32>& order)
+std::vector<quint32> OverviewModel::presentOrder() const
 {
-    // In place, one cycle of the permutation at a time: a second vector of rows
-    // would be as large as the rows themselves. A place is marked done by
-    // pointing at itself.
-    for (size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start)
-            continue;
-        const OverviewRow first = data_.rows[start];
-        size_t to = start;
-        for (;;) {
-            const size_t from = order[to];
-            order[to] = quint32(to);
-            if (from == start) {
-                data_.rows[to] = first;
-                break;
-            }
-            data_.rows[to] = data_.rows[from];
-            to = from;
-        }
-    }
-}
-
-const std::vector<quint32>& OverviewModel::collationRanksOf(int field)
-{
-    std::vector<quint32>& bySlot = ranks_[size_t(field)];
-    const size_t slotsRead = data_.texts ? data_.texts->slotCount : 0;
-    // Made once per rebuild and field; rows read since then need new ones.
-    if (bySlot.size() != slotsRead) {
-        const std::vector<quint32> byRow = collationRanks(
-            collator_, data_.rows.size(), [this, field](size_t r) { return data_.rows[r].shownText(field); });
-        bySlot.assign(slotsRead, 0);
-        for (size_t r = 0; r < data_.rows.size(); ++r)
-            bySlot[size_t(data_.rows[r].slot())] = byRow[r];
-    }
-    return bySlot;
+    if (!order_.empty())
+        return order_;
+    std::vector<quint32> order(data_.rows.size());
+    for (size_t p = 0; p < order.size(); ++p)
+        order[p] = quint32(p);
+    return order;
 }
 
 std::vector<quint32> OverviewModel::textOrder(int field, bool descending)
 {
-    const size_t n = data_.rows.size();
-    if (n == 0)
+    const std::vector<quint32> present = presentOrder();
+    if (present.empty())
         return {};
-    const std::vector<quint32>& ranks = collationRanksOf(field);
+    const std::vector<quint32>& ranks =
+        ranks_[size_t(field)].ranks(collator_, data_.rows, data_.texts->slotCount, field);
     // A counting sort on the ranks: rows of one rank keep their present order in
     // both directions, as a stable sort would.
+    std::vector<quint32> keys(data_.rows.size());
     quint32 top = 0;
-    for (const OverviewRow& row : data_.rows)
-        top = std::max(top, ranks[size_t(row.slot())]);
-    auto keyOf = [&](size_t r) {
-        const quint32 rank = ranks[size_t(data_.rows[r].slot())];
-        return descending ? top - rank : rank;
-    };
+    for (size_t p = 0; p < keys.size(); ++p) {
+        keys[p] = ranks[size_t(data_.rows[p].slot())];
+        top = std::max(top, keys[p]);
+    }
+    if (descending)
+        for (quint32& k : keys)
+            k = top - k;
     std::vector<quint32> start(size_t(top) + 2, 0);
-    for (size_t r = 0; r < n; ++r)
-        ++start[size_t(keyOf(r)) + 1];
+    for (quint32 k : keys)
+        ++start[size_t(k) + 1];
     for (size_t k = 0; k + 1 < start.size(); ++k)
         start[k + 1] += start[k];
-    std::vector<quint32> order(n);
-    for (size_t r = 0; r < n; ++r)
-        order[start[size_t(keyOf(r))]++] = quint32(r);
-    return order;
+    std::vector<quint32> sorted(present.size());
+    for (quint32 p : present)
+        sorted[start[keys[p]]++] = p;
+    return sorted;
 }
 
 QCollator OverviewModel::collatorFor(const QLocale& locale)
@@ -588,7 +567,7 @@ void OverviewModel::setCollationLocale(const QLocale& locale)
     if (collator_.locale() == locale)
         return;
     collator_ = collatorFor(locale);
-    for (std::vector<quint32>& ranks : ranks_)
+    for (CollationRankCache& ranks : ranks_)
         ranks.clear();
 }
 
@@ -639,7 +618,7 @@ void OverviewModel::setRecordTexts(int id, const QString& first, const QString& 
     row.setText(TextBaseq, a);
     row.setText(TextBasew, b);
     for (int field : {int(textOfColumn(ColFirst)), int(textOfColumn(ColSecond)), int(TextBaseq), int(TextBasew)})
-        ranks_[size_t(field)].clear();
+        ranks_[size_t(field)].recheck();
     if (index_.has(size_t(row.slot()))) {
         QString scratch;
         indexRow(row, scratch);
@@ -669,13 +648,16 @@ void OverviewModel::removeRecord(int id)
     if (r >= 0)
         beginRemoveRows({}, r, r);
     data_.rows.erase(data_.rows.begin() + p);
-    if (searching()) {
-        if (r >= 0)
-            shown_.erase(shown_.begin() + r);
-        for (quint32& shown : shown_)
-            if (shown > quint32(p))
-                --shown;
-    }
+    // The places after the record's move up by one.
+    auto forget = [p](std::vector<quint32>& places) {
+        places.erase(std::remove(places.begin(), places.end(), quint32(p)), places.end());
+        for (quint32& place : places)
+            if (place > quint32(p))
+                --place;
+    };
+    forget(order_);
+    if (searching())
+        forget(shown_);
     if (r >= 0)
         endRemoveRows();
 }

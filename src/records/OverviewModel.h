@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CollationRankCache.h"
 #include "OverviewQuery.h"
 #include "SearchFolding.h"
 #include "SearchIndex.h"
@@ -145,13 +146,11 @@ signals:
     void fetchFailed(const QString& message);
 
 private:
-    // Row positions in the order of a text field, ties in their present order.
+    // The places in data_.rows in the order of a text field, ties in their present order.
     std::vector<quint32> textOrder(int field, bool descending);
-    // Each row's collation rank in a text field, by row slot.
-    const std::vector<quint32>& collationRanksOf(int field);
+    // The places in data_.rows in their present order.
+    std::vector<quint32> presentOrder() const;
     static QCollator collatorFor(const QLocale& locale);
-    // Puts the row at order[i] in place i; order is used up.
-    void permuteRows(std::vector<quint32>& order);
     // Appends the next rows (wanted < 0: all); false with the message on a database error.
     bool fetchRows(int wanted, QString* error);
     // Reads the next rows into fresh, without touching the model.
@@ -162,7 +161,12 @@ private:
     bool readAllAndSearch(QString* error);
 
     // The place in data_.rows of a shown row, and back (-1: hidden).
-    size_t positionOf(int r) const { return searching() ? size_t(shown_[size_t(r)]) : size_t(r); }
+    size_t positionOf(int r) const
+    {
+        if (searching())
+            return size_t(shown_[size_t(r)]);
+        return order_.empty() ? size_t(r) : size_t(order_[size_t(r)]);
+    }
     int shownRowOf(size_t position) const;
     // The place of a record among the rows read, reading further rows until found; -1 when not listed.
     int positionOfId(int id);
@@ -172,7 +176,10 @@ private:
     // shown_ from hits_, in the rows' present order.
     void showHits();
 
+    // The rows stay in the order they were read (ID order); a sort orders order_.
     OverviewData data_;
+    // The places in data_.rows in the order shown; empty: the order they were read in.
+    std::vector<quint32> order_;
     int pageRows_ = OverviewQuery::kPageRows;
     Direction direction_ = Direction::LP;
     bool proofReading_ = false;
@@ -180,8 +187,9 @@ private:
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     // English until the program language is known.
     QCollator collator_ = collatorFor(QLocale(QLocale::English));
-    // Collation ranks per text field, made by the first sort on it after a rebuild.
-    std::array<std::vector<quint32>, RecordTextCount> ranks_;
+    // Collation ranks per text field, made by the first sort on it and taken over
+    // by later rebuilds as far as their rows' texts are the same.
+    std::array<CollationRankCache, RecordTextCount> ranks_;
     // Rows a pass over the rows not read yet reads at a time.
     static constexpr int kPassRows = 4096;
     QString query_; // the search text folded
@@ -192,7 +200,7 @@ private:
     // By row slot: the row holds the query. Kept through sorts; a saved text
     // counts from the next query on, so a row edited while shown stays shown.
     std::vector<char> hits_;
-    // While searching, the places in data_.rows of the rows shown, ascending.
+    // While searching, the places in data_.rows of the rows shown, in the order shown.
     std::vector<quint32> shown_;
     std::array<QString, OverviewColumnCount> headers_;
     std::array<QFont, OverviewColumnCount> fonts_ = initialFonts();

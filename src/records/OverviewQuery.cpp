@@ -67,6 +67,19 @@ QString OverviewRow::shownText(int field) const
     return decodeStored(field);
 }
 
+void OverviewRow::shownTextInto(int field, QString& out) const
+{
+    if (!texts_) {
+        out.resize(0);
+    } else if (decodedMask_ & (1u << field)) {
+        out = text(field);
+    } else {
+        const QByteArrayView raw = storedBytes(field);
+        OverviewQuery::displayTextInto(raw.data(), int(raw.size()),
+                                       unicodeField(field), out);
+    }
+}
+
 const QString& OverviewRow::text(int field) const
 {
     static const QString kEmpty;
@@ -92,6 +105,7 @@ void OverviewRow::setText(int field, const QString& text)
         decoded.resize(std::max(size_t(slot_) + 1, texts_->slotCount));
     decoded[size_t(slot_)] = text;
     decodedMask_ |= 1u << field;
+    replacedMask_ |= 1u << field;
 }
 
 void OverviewData::fetch(int wanted)
@@ -122,7 +136,28 @@ bool plainAscii(const char* bytes, int length)
     return true;
 }
 
+QString decodedText(const char* bytes, int length, bool unicodeSide)
+{
+    const QByteArray raw = QByteArray::fromRawData(bytes, length);
+    return unicodeSide ? UnicodeToStr(raw) : CodePage::toUnicode(raw);
+}
+
 } // namespace
+
+void displayTextInto(const char* bytes, int length, bool unicodeSide, QString& out)
+{
+    if (length <= 0) {
+        out.resize(0);
+    } else if (plainAscii(bytes, length)) {
+        // resize keeps the room of an unshared string: no allocation per text.
+        out.resize(length);
+        QChar* to = out.data();
+        for (int i = 0; i < length; ++i)
+            to[i] = QLatin1Char(bytes[i]);
+    } else {
+        out = decodedText(bytes, length, unicodeSide);
+    }
+}
 
 QString displayText(const char* bytes, int length, bool unicodeSide)
 {
@@ -130,8 +165,7 @@ QString displayText(const char* bytes, int length, bool unicodeSide)
         return {};
     if (plainAscii(bytes, length))
         return QString::fromLatin1(bytes, length);
-    const QByteArray raw = QByteArray::fromRawData(bytes, length);
-    return unicodeSide ? UnicodeToStr(raw) : CodePage::toUnicode(raw);
+    return decodedText(bytes, length, unicodeSide);
 }
 
 void appendDisplayText(QString& out, const char* bytes, int length, bool unicodeSide)

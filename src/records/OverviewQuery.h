@@ -64,8 +64,12 @@ struct OverviewRow {
     QString shownText(int field) const;
     // The same appended to out, without a text of its own when it needs no decoding.
     void appendShownText(QString& out, int field) const;
+    // The same into `out`: a plain text reuses the room out has.
+    void shownTextInto(int field, QString& out) const;
     // The row's place in the rebuild, which sorting does not change.
     int slot() const { return slot_; }
+    // The field shows a text saved after the rebuild read the row, not its stored bytes.
+    bool replaced(int field) const { return replacedMask_ & (1u << field); }
 
 private:
     friend class OverviewPager;
@@ -80,6 +84,7 @@ private:
     // before ends. A stored row is at most a gigabyte, so 32 bits hold it.
     std::array<quint32, RecordTextCount> ends_{};
     mutable quint16 decodedMask_ = 0;
+    quint16 replacedMask_ = 0;
 };
 
 struct OverviewData {
@@ -110,6 +115,8 @@ int windowedValue(int value, int maximum);
 QString displayText(const char* bytes, int length, bool unicodeSide);
 // The same appended to out.
 void appendDisplayText(QString& out, const char* bytes, int length, bool unicodeSide);
+// The same into `out`, whose room a plain ASCII text reuses.
+void displayTextInto(const char* bytes, int length, bool unicodeSide, QString& out);
 
 // Rows read by a rebuild before the grid asks for more.
 constexpr int kPageRows = 1000;

@@ -1,8 +1,8 @@
 #include "WindowFixture.h"
 
 #include "app/Lang.h"
+#include "support/FilledIn.h"
 
-#include <QCoreApplication>
 
 std::unique_ptr<TForm1> openMainWindow(const QString& dbPath, const InstallSettings& install,
                                        KeyboardLayouts& keyboards, QStringList& errors, bool rememberWindow,
@@ -22,6 +22,6 @@ std::unique_ptr<TForm1> openMainWindow(TForm1Options options, QStringList& error
     options.showError = [&errors](const QString& m) { errors << m; };
     auto window = std::make_unique<TForm1>(options);
     window->show();
-    QCoreApplication::processEvents();
+    waitUntilFilledIn(*window);
     return window;
 }

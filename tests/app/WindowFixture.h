@@ -10,7 +10,7 @@ class KeyboardLayouts;
 class TForm1;
 struct TForm1Options;
 
-// The real main window on the database file at dbPath, shown and settled; the
+// The real main window on the database file at dbPath, shown and filled in; the
 // errors it reports are collected in errors; questions, notices and file choices
 // go to dialogs where it answers them.
 // rememberWindow: the window keeps its place across starts, as the learner's program does.

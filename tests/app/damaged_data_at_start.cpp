@@ -1,6 +1,7 @@
 // What a damaged or half-written database holds must not keep the learner out:
 // the real main window on a copy of the built database, offscreen.
 #include "PairFixture.h"
+#include "support/FilledIn.h"
 #include "support/TempInstall.h"
 
 #include "app/Lang.h"
@@ -40,7 +41,7 @@ protected:
         o.dialogs.warn = [this](const QString& m) { warnings << m; };
         window = std::make_unique<TForm1>(o);
         window->show();
-        QCoreApplication::processEvents();
+        waitUntilFilledIn(*window);
         return *window;
     }
     int listed(const char* list) { return window->findChild<QListWidget*>(QLatin1String(list))->count(); }

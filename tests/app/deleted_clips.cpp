@@ -1,6 +1,7 @@
 // Deleting a record or a pair in the real main window sets its clips aside, so a
 // successor with the same ID or table does not play them.
 #include "PairFixture.h"
+#include "support/FilledIn.h"
 #include "support/TempInstall.h"
 
 #include "app/Lang.h"
@@ -50,7 +51,7 @@ protected:
         o.dialogs.warn = [this](const QString& m) { errors << m; };
         window = std::make_unique<TForm1>(o);
         window->show();
-        QCoreApplication::processEvents();
+        waitUntilFilledIn(*window);
     }
     // The clips of a record of a pair, each holding its own path.
     QStringList makeClips(const QString& table, int id)

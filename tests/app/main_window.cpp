@@ -1,14 +1,18 @@
 // The real main window on a copy of the built database, offscreen.
 #include "PairFixture.h"
 #include "WindowFixture.h"
+#include "support/FilledIn.h"
 #include "support/TempInstall.h"
 
 #include "app/AboutBox.h"
 #include "app/Lang.h"
+#include "drill/Chart.h"
+#include "drill/Statistics.h"
 #include "drill/TestCycle.h"
 #include "localisation/MainWindowSlots.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
+#include "records/RecordEditor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -51,6 +56,17 @@ protected:
     TForm1& open()
     {
         window = openMainWindow(install.dbPath(), installSettings, keyboards, errors);
+        return *window;
+    }
+    // The window built and loaded, not shown yet.
+    TForm1& unshown()
+    {
+        TForm1Options o;
+        o.databasePath = install.dbPath();
+        o.install = &installSettings;
+        o.keyboards = &keyboards;
+        o.showError = [this](const QString& m) { errors << m; };
+        window = std::make_unique<TForm1>(o);
         return *window;
     }
     QByteArray lang(const char* column)
@@ -97,6 +113,47 @@ TEST_F(MainWindowTest, StartUpRestoresTheStoredSettingsAndWritesNothingToLang)
     EXPECT_EQ(w.statusPanel(2)->text(), QStringLiteral("de-cz"));
     // A read-only pair cannot be recorded.
     EXPECT_FALSE(action("Povolenhlavnhozznamu1")->isEnabled());
+}
+
+// The lessons, the statistics and the chart each read the whole pair: the window
+// shows without them and they come in once the event loop runs. The counts are
+// made even with both statistics panels closed, as the settings page shows them.
+TEST_F(MainWindowTest, WhatReadsTheWholePairArrivesAfterTheWindowIsShown)
+{
+    execOn(install.dbPath(), QStringLiteral("UPDATE lang SET lng='_csen', cless=0, clesson=3, StaE=0, StatusE=0"));
+    TForm1& w = unshown();
+    auto lessonList = [&w] { return w.findChild<QListWidget*>(QStringLiteral("mxFlatListBox2")); };
+    w.show();
+    EXPECT_FALSE(w.isFilledIn());
+    EXPECT_EQ(w.lessonCount(), 0);
+    EXPECT_EQ(lessonList()->count(), 0);
+    EXPECT_TRUE(w.subsystems().chart().data().bars.isEmpty());
+
+    QSignalSpy filled(&w, &TForm1::filledIn);
+    waitUntilFilledIn(w);
+    ASSERT_TRUE(w.isFilledIn());
+    EXPECT_EQ(filled.size(), 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(w.lessonCount(), 4);
+    EXPECT_EQ(w.selectedLesson(), 2);
+    EXPECT_EQ(lessonList()->count(), 4);
+    EXPECT_EQ(lessonList()->currentRow(), 2);
+    EXPECT_EQ(w.subsystems().editor().lessonCount(), 4);
+    EXPECT_EQ(w.subsystems().statistics().cache().totalPair, 4);
+    EXPECT_EQ(w.statusPanel(11)->text(), QStringLiteral("4 T"));
+    EXPECT_EQ(w.subsystems().chart().data().bars.size(), 4);
+    EXPECT_TRUE(w.panel(QStringLiteral("XStat"))->isHidden());
+    EXPECT_TRUE(w.panel(QStringLiteral("XStatus"))->isHidden());
+}
+
+TEST_F(MainWindowTest, AWindowClosedBeforeItFilledInReadsNothingMore)
+{
+    unshown().show();
+    window->close();
+    QSignalSpy filled(window.get(), &TForm1::filledIn);
+    QTest::qWait(100);
+    EXPECT_TRUE(filled.isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, LessonBeyondTheLastLeavesNoneSelected)
@@ -339,6 +396,18 @@ TEST_F(MainWindowTest, MissingOrDamagedDatabaseSaysSoOnceAndCreatesNothing)
              f.write(QByteArray(4096, '\xff'));
          },
          "x_DbDamaged"},
+        // Found by the first statement that reads the whole pair, after the window is shown.
+        {"damaged active pair", "Data/tesmoli.db",
+         [](const QString& db) {
+             const QString table = QString::fromUtf8(queryOn(db, QStringLiteral("SELECT lng FROM lang")));
+             const int page =
+                 queryOn(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='%1'").arg(table)).toInt();
+             QFile f(db);
+             f.open(QIODevice::ReadWrite);
+             f.seek(qint64(page - 1) * 4096);
+             f.write(QByteArray(4096, '\xff'));
+         },
+         "x_DbDamaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,7 +423,7 @@ TEST_F(MainWindowTest, MissingOrDamagedDatabaseSaysSoOnceAndCreatesNothing)
         o.showError = [this](const QString& m) { errors << m; };
         TForm1 w(o);
         w.show();
-        QCoreApplication::processEvents();
+        waitUntilFilledIn(w);
         ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
         const QString advice = w.messageText(QLatin1String(c.message));
         EXPECT_FALSE(advice.isEmpty());

@@ -1,6 +1,7 @@
 // The audio track dialog as the real main window opens it.
 #include "PairFixture.h"
 #include "WindowFixture.h"
+#include "support/FilledIn.h"
 #include "support/TempInstall.h"
 
 #include "app/Lang.h"
@@ -99,6 +100,7 @@ TEST_F(TrackBuilderWindow, FailureInTheDialogIsShownOverTheDialog)
     o.keyboards = &keyboards;
     TForm1 window(o); // failures in real message boxes
     window.show();
+    waitUntilFilledIn(window);
     TXBackup* dialog = openDialog(window);
     ASSERT_NE(dialog, nullptr);
     execOn(install.dbPath(), QStringLiteral("DROP TABLE _csen"));

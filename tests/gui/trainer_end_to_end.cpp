@@ -1,4 +1,5 @@
 // The whole trainer in its real main window, offscreen, on a copy of the built database.
+#include "support/FilledIn.h"
 #include "support/FullDisk.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TempInstall.h"
@@ -67,7 +68,7 @@ protected:
         o.dialogs.warn = [this](const QString& m) { notices << m; };
         window = std::make_unique<TForm1>(o);
         window->show();
-        QCoreApplication::processEvents();
+        waitUntilFilledIn(*window);
         return *window;
     }
 

@@ -2,6 +2,7 @@
 #include "pairs/NewDBP.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
+#include "support/FilledIn.h"
 #include "support/TempInstall.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ TEST(PairsInMainWindow, NewPairFromTheFileMenuIsListedAfterTheReload)
     o.dialogs.warn = [&notices](const QString& m) { notices << m; };
     auto window = std::make_unique<TForm1>(o);
     window->show();
-    QCoreApplication::processEvents();
+    waitUntilFilledIn(*window);
     const qsizetype pairsBefore = window->pairList().size();
 
     window->action(QStringLiteral("Pidnnovhojazyka1"))->trigger();

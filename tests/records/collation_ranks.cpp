@@ -23,8 +23,8 @@ TEST(CollationRanks, AgreeWithTheCollatorOnEveryNeighbourAndEveryTie)
                 t += QString::number(rng.bounded(400));
             texts << t;
         }
-        const std::vector<quint32> ranks =
-            collationRanks(collator, size_t(texts.size()), [&texts](size_t i) { return texts[qsizetype(i)]; });
+        const std::vector<quint32> ranks = collationRanks(
+            collator, size_t(texts.size()), [&texts](size_t i, QString& text) { text = texts[qsizetype(i)]; });
         ASSERT_EQ(ranks.size(), size_t(texts.size()));
 
         std::vector<int> order(size_t(texts.size()));
@@ -39,5 +39,5 @@ TEST(CollationRanks, AgreeWithTheCollatorOnEveryNeighbourAndEveryTie)
                 << before.toStdString() << " / " << after.toStdString();
         }
     }
-    EXPECT_TRUE(collationRanks(collator, 0, [](size_t) { return QString(); }).empty());
+    EXPECT_TRUE(collationRanks(collator, 0, [](size_t, QString&) {}).empty());
 }

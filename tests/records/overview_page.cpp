@@ -123,12 +123,16 @@ TEST_F(OverviewPageTest, HeaderClicksAlternateTheOrderAndTheIndicatorShowsIt)
         {ColFirst, Qt::AscendingOrder, alphabetical}, {ColId, Qt::AscendingOrder, idOrder},
         {ColId, Qt::DescendingOrder, reverseIdOrder},
     };
+    // The highlight stays on its record through every order.
+    clickCell(4, ColFirst);
+    ASSERT_EQ(highlightedRow(), 4);
     int n = 0;
     for (const auto& c : clicks) {
         SCOPED_TRACE(++n);
         clickHeader(c.column);
         EXPECT_EQ(gridIds(), c.ids);
         EXPECT_EQ(indicator(), std::make_pair(c.column, c.order));
+        EXPECT_EQ(highlightedRow(), c.ids.indexOf(5));
     }
 
     // A rebuild brings the rows back in ID order, and the indicator with them.

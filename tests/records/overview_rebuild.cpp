@@ -164,6 +164,93 @@ TEST_F(OverviewRebuildTest, TextSortOrdersAsTheCollatorInAStableSort)
     }
 }
 
+// A sort keeps each text's place in the alphabet for the next rebuild: the rows
+// that rebuild reads again unchanged keep it, the others are placed anew. Every
+// change of the rows in between must give the order a first sort gives.
+TEST_F(OverviewRebuildTest, ASortAfterTheRowsChangedOrdersAsAFirstSort)
+{
+    const QStringList words = {QStringLiteral("čaj"),   QStringLiteral("Čaj"),  QStringLiteral("cukr"),
+                               QStringLiteral("chata"), QStringLiteral("hrad"), QStringLiteral(""),
+                               QStringLiteral("zebra"), QStringLiteral("a"),    QStringLiteral("Ab"),
+                               QStringLiteral("ab"),    QStringLiteral("žena"), QStringLiteral("dům")};
+    enum Change { Nothing, OneText, FewTextsAddedAndDeleted, MostTexts, SavedInTheGrid };
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {
+        {"nothing changed", Nothing},
+        {"one text changed", OneText},
+        {"texts changed, records added and deleted", FewTextsAddedAndDeleted},
+        {"most texts changed", MostTexts},
+        {"a text saved in the grid", SavedInTheGrid},
+    };
+    openPair();
+    grid->model()->setCollationLocale(QLocale(QLocale::Czech));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.ExecSQL(QStringLiteral("DELETE FROM tst"));
+        db.Commit();
+        QRandomGenerator rng(3);
+        auto word = [&] { return words[int(rng.bounded(words.size()))] + QString::number(rng.bounded(3)); };
+        QMap<int, QString> texts;
+        for (int id = 1; id <= 60; ++id) {
+            texts[id] = rng.bounded(4) == 0 ? words[int(rng.bounded(words.size()))] : word();
+            addRecord(id, "x", StrToUnicode(texts[id]));
+        }
+        grid->refreshsheet(0);
+        grid->model()->sort(ColSecond, Qt::AscendingOrder);
+
+        auto change = [&](int id, const QString& text) {
+            texts[id] = text;
+            setColumn(id, QStringLiteral("L2"), StrToUnicode(text));
+        };
+        switch (c.change) {
+        case Nothing:
+            break;
+        case OneText:
+            change(17, texts[3]);
+            break;
+        case FewTextsAddedAndDeleted:
+            for (int id : {1, 9, 30, 31, 60})
+                change(id, word());
+            change(12, QString());
+            for (int id : {61, 75}) {
+                texts[id] = word();
+                addRecord(id, "x", StrToUnicode(texts[id]));
+            }
+            for (int id : {2, 44}) {
+                texts.remove(id);
+                db.ExecSQL(QStringLiteral("DELETE FROM tst WHERE Id=?"), {id});
+                db.Commit();
+            }
+            break;
+        case MostTexts:
+            for (int id = 1; id <= 60; id += 2)
+                change(id, word());
+            for (int id = 2; id <= 60; id += 6)
+                change(id, word());
+            break;
+        case SavedInTheGrid:
+            // A text no other row has: a tie would keep the sorted order, not ID order.
+            texts[20] = QStringLiteral("bába");
+            grid->model()->setRecordTexts(20, QStringLiteral("x"), texts[20], {}, {});
+            break;
+        }
+
+        QList<std::pair<int, QString>> records;
+        for (auto it = texts.begin(); it != texts.end(); ++it)
+            records.append({it.key(), it.value()});
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            SCOPED_TRACE(order == Qt::AscendingOrder ? "ascending" : "descending");
+            // A text saved in the grid is not in the table: no rebuild before the sort.
+            if (c.change != SavedInTheGrid)
+                grid->refreshsheet(0);
+            grid->model()->sort(ColSecond, order);
+            EXPECT_EQ(gridIds(), collatedIds(records, order));
+        }
+    }
+}
+
 // Most texts are plain ASCII and are read straight from their bytes, the rest are
 // decoded first: mixed in one column they must still order as one compare does,
 // on an encoded side and on a code-page side alike.
