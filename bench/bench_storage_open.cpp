@@ -11,8 +11,8 @@
 #include "storage/SLDataSet.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <chrono>
+#include <sqlite3.h>
 
 namespace {
 

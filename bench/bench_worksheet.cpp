@@ -49,7 +49,8 @@ void BM_WorksheetOfAWholePair(benchmark::State& state)
         TSLDatabase set;
         set.DBName = db;
         set.Open();
-        set.ExecSQL(QStringLiteral("UPDATE lang SET lng=?, cless=0, typeqq=0"), {generatedPairTable(records).toLatin1()});
+        set.ExecSQL(QStringLiteral("UPDATE lang SET lng=?, cless=0, typeqq=0"),
+                    {generatedPairTable(records).toLatin1()});
         set.Commit();
     }
     FakeKeyboardLayouts keyboards;

@@ -2,10 +2,10 @@
 #include "Lang.h"
 #include "SubsystemWiring.h"
 
-#include "localisation/MainWindowSlots.h"
 #include "audio/AudioCommands.h"
 #include "audio/AudioPanel.h"
 #include "core/PairDeletionNotice.h"
+#include "localisation/MainWindowSlots.h"
 #include "platform/AudioDeviceQt.h"
 #include "records/OverviewGrid.h"
 #include "records/RecordEditor.h"

@@ -2,7 +2,6 @@
 #include "Lang.h"
 #include "SubsystemWiring.h"
 
-#include "localisation/MainWindowSlots.h"
 #include "audio/AudioCommands.h"
 #include "core/DrillPrefs.h"
 #include "drill/ChartPanel.h"
@@ -15,6 +14,7 @@
 #include "drill/TestCycle.h"
 #include "drill/TestSettings.h"
 #include "drill/TestSettingsPanels.h"
+#include "localisation/MainWindowSlots.h"
 #include "records/OverviewGrid.h"
 #include "records/OverviewPage.h"
 #include "records/RecordEditor.h"

@@ -14,7 +14,6 @@
 #include "widgets/NavigationBar.h"
 
 #include <QAction>
-#include <QSettings>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +27,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -48,26 +48,17 @@ QSettings windowPlace()
 // keyboard is activated first.
 const QStringList& dialogCommands()
 {
-    static const QStringList names = {QStringLiteral("Pidnnovhojazyka1"),
-                                      QStringLiteral("Zmnanastavenjazyka1"),
-                                      QStringLiteral("Smazanjazyka1"),
-                                      QStringLiteral("Pipojennovhojazyka1"),
-                                      QStringLiteral("Import2"),
-                                      QStringLiteral("Vytvoenstopy1"),
-                                      QStringLiteral("Nastaventiskrny1"),
-                                      QStringLiteral("Nastaventiskovstrnky1"),
-                                      QStringLiteral("Otzek1"),
-                                      QStringLiteral("Odpovd2"),
-                                      QStringLiteral("dkupsemnhotestu1"),
-                                      QStringLiteral("Otzek3"),
-                                      QStringLiteral("Odpovd1"),
-                                      QStringLiteral("Otzek4"),
-                                      QStringLiteral("Odpovd4"),
-                                      QStringLiteral("Oprogramu1"),
+    static const QStringList names = {QStringLiteral("Pidnnovhojazyka1"), QStringLiteral("Zmnanastavenjazyka1"),
+                                      QStringLiteral("Smazanjazyka1"),    QStringLiteral("Pipojennovhojazyka1"),
+                                      QStringLiteral("Import2"),          QStringLiteral("Vytvoenstopy1"),
+                                      QStringLiteral("Nastaventiskrny1"), QStringLiteral("Nastaventiskovstrnky1"),
+                                      QStringLiteral("Otzek1"),           QStringLiteral("Odpovd2"),
+                                      QStringLiteral("dkupsemnhotestu1"), QStringLiteral("Otzek3"),
+                                      QStringLiteral("Odpovd1"),          QStringLiteral("Otzek4"),
+                                      QStringLiteral("Odpovd4"),          QStringLiteral("Oprogramu1"),
                                       QStringLiteral("Obnovenzezlohy1")};
     return names;
 }
-
 
 } // namespace
 

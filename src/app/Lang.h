@@ -1,13 +1,13 @@
 #pragma once
 
+#include "LanguageLook.h"
+#include "SubsystemWiring.h"
 #include "core/ActivePair.h"
 #include "core/PairSwitch.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "localisation/ProgramLanguage.h"
 #include "storage/SLDB.h"
-#include "LanguageLook.h"
-#include "SubsystemWiring.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -238,7 +238,7 @@ private:
     std::function<std::array<int, 14>()> widthsProvider_;
     bool shownOnce_ = false;
     bool closed_ = false;
-    bool panelsApplied_ = false; // FormShow has shown the panels as stored
+    bool panelsApplied_ = false;      // FormShow has shown the panels as stored
     QSet<QString> lessonsBeyondTold_; // pairs whose lessons beyond the lists the learner was told of
     bool docksMirrored_ = false;
     WelcomePanel* welcome_ = nullptr;

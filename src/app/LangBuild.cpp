@@ -1,7 +1,7 @@
 // Building the frame of the main window: menus, tool bar, status bar, work area, side panels.
 #include "Lang.h"
-#include "WelcomePanel.h"
 #include "PageControl.h"
+#include "WelcomePanel.h"
 
 #include "localisation/MainWindowSlots.h"
 #include "widgets/NavigationBar.h"

@@ -8,33 +8,33 @@
 namespace {
 
 const LanguageLookEntry kLooks[27] = {
-    {"en", nullptr, false, false},                  // English
-    {"fr", nullptr, false, false},                  // French
-    {"de", nullptr, false, false},                  // German
-    {"es", nullptr, false, false},                  // Spanish
-    {"ja", "Noto Sans CJK JP", true, false},        // Japanese
-    {"zh_CN", "Noto Sans CJK SC", true, false},     // Chinese
-    {"pl", nullptr, false, false},                  // Polish
-    {"cs", nullptr, false, false},                  // Czech
-    {"fi", nullptr, false, false},                  // Finnish
-    {"he", "Noto Sans Hebrew", false, true},        // Hebrew
-    {"et", nullptr, false, false},                  // Estonian
-    {"nl", nullptr, false, false},                  // Dutch
-    {"it", nullptr, false, false},                  // Italian
-    {"ko", "Noto Sans CJK KR", true, false},        // Korean
-    {"lt", nullptr, false, false},                  // Lithuanian
-    {"lv", nullptr, false, false},                  // Latvian
-    {"hu", nullptr, false, false},                  // Hungarian
-    {"nb", nullptr, false, false},                  // Norwegian
-    {"pt_PT", nullptr, false, false},               // Portuguese
-    {"ro", nullptr, false, false},                  // Romanian
-    {"ru", nullptr, false, false},                  // Russian
-    {"el", nullptr, false, false},                  // Greek
-    {"sk", nullptr, false, false},                  // Slovak
-    {"sv", nullptr, false, false},                  // Swedish
-    {"tr", nullptr, false, false},                  // Turkish
-    {"uk", nullptr, false, false},                  // Ukrainian
-    {"th", "Noto Sans Thai", false, false},         // Thai
+    {"en", nullptr, false, false},              // English
+    {"fr", nullptr, false, false},              // French
+    {"de", nullptr, false, false},              // German
+    {"es", nullptr, false, false},              // Spanish
+    {"ja", "Noto Sans CJK JP", true, false},    // Japanese
+    {"zh_CN", "Noto Sans CJK SC", true, false}, // Chinese
+    {"pl", nullptr, false, false},              // Polish
+    {"cs", nullptr, false, false},              // Czech
+    {"fi", nullptr, false, false},              // Finnish
+    {"he", "Noto Sans Hebrew", false, true},    // Hebrew
+    {"et", nullptr, false, false},              // Estonian
+    {"nl", nullptr, false, false},              // Dutch
+    {"it", nullptr, false, false},              // Italian
+    {"ko", "Noto Sans CJK KR", true, false},    // Korean
+    {"lt", nullptr, false, false},              // Lithuanian
+    {"lv", nullptr, false, false},              // Latvian
+    {"hu", nullptr, false, false},              // Hungarian
+    {"nb", nullptr, false, false},              // Norwegian
+    {"pt_PT", nullptr, false, false},           // Portuguese
+    {"ro", nullptr, false, false},              // Romanian
+    {"ru", nullptr, false, false},              // Russian
+    {"el", nullptr, false, false},              // Greek
+    {"sk", nullptr, false, false},              // Slovak
+    {"sv", nullptr, false, false},              // Swedish
+    {"tr", nullptr, false, false},              // Turkish
+    {"uk", nullptr, false, false},              // Ukrainian
+    {"th", "Noto Sans Thai", false, false},     // Thai
 };
 
 } // namespace

@@ -9,9 +9,9 @@
 // buttons, file and print dialogs) in that language, the reading direction of the
 // whole window, and a font whose glyphs cover the language's script.
 struct LanguageLookEntry {
-    const char* qtLocale;       // the name of Qt's translation catalogue
-    const char* scriptFamily;   // a family drawn for this script, or nullptr
-    bool scriptFamilyFirst;     // before the default family (Han glyph forms) or after it
+    const char* qtLocale;     // the name of Qt's translation catalogue
+    const char* scriptFamily; // a family drawn for this script, or nullptr
+    bool scriptFamilyFirst;   // before the default family (Han glyph forms) or after it
     bool rightToLeft;
 };
 

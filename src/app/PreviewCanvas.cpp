@@ -345,9 +345,10 @@ void ReportPreview::saveFile()
 {
     const QString title = labelText ? labelText(QStringLiteral("Label6")) : QString();
     const QString caption = title.isEmpty() ? reportPanelText(QStringLiteral("Label6")) : title;
-    const QString name = fileDialog ? fileDialog(caption, true)
-                                    : QFileDialog::getSaveFileName(panel_->window(), caption,
-                                                                   RecentFolder::startFor(QStringLiteral("pages")), kFilter);
+    const QString name = fileDialog
+                             ? fileDialog(caption, true)
+                             : QFileDialog::getSaveFileName(panel_->window(), caption,
+                                                            RecentFolder::startFor(QStringLiteral("pages")), kFilter);
     if (name.isEmpty())
         return;
     RecentFolder::remember(QStringLiteral("pages"), name);
@@ -364,9 +365,10 @@ void ReportPreview::loadFile()
 {
     const QString title = labelText ? labelText(QStringLiteral("Label7")) : QString();
     const QString caption = title.isEmpty() ? reportPanelText(QStringLiteral("Label7")) : title;
-    const QString name = fileDialog ? fileDialog(caption, false)
-                                    : QFileDialog::getOpenFileName(panel_->window(), caption,
-                                                                   RecentFolder::startFor(QStringLiteral("pages")), kFilter);
+    const QString name = fileDialog
+                             ? fileDialog(caption, false)
+                             : QFileDialog::getOpenFileName(panel_->window(), caption,
+                                                            RecentFolder::startFor(QStringLiteral("pages")), kFilter);
     if (name.isEmpty())
         return;
     RecentFolder::remember(QStringLiteral("pages"), name);

@@ -3,8 +3,8 @@
 #include "LanguageLook.h"
 #include "SubsystemWiring.h"
 
-#include "localisation/MainWindowSlots.h"
 #include "drill/Statistics.h"
+#include "localisation/MainWindowSlots.h"
 #include "records/CounterReset.h"
 #include "records/OverviewGrid.h"
 #include "records/OverviewPage.h"
@@ -30,7 +30,6 @@ int topicChoiceOf(int typeq)
 {
     return typeq == 0 ? 5 : typeq;
 }
-
 
 } // namespace
 

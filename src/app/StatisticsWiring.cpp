@@ -2,11 +2,11 @@
 #include "Lang.h"
 #include "SubsystemWiring.h"
 
-#include "localisation/MainWindowSlots.h"
 #include "drill/ChartPanel.h"
-#include "drill/QAPanelColors.h"
 #include "drill/GrammarPanel.h"
+#include "drill/QAPanelColors.h"
 #include "drill/StatisticsPanels.h"
+#include "localisation/MainWindowSlots.h"
 #include "records/OverviewGrid.h"
 
 #include <QAction>

@@ -45,7 +45,6 @@ SubsystemWiring::SubsystemWiring(TForm1& window, WindowDialogs dialogs, AudioDev
 
 SubsystemWiring::~SubsystemWiring() = default;
 
-
 void SubsystemWiring::guarded(const std::function<void()>& work)
 {
     try {

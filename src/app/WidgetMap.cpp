@@ -66,8 +66,9 @@ void describeView(QString& out, const QAbstractItemView* view, const QString& ti
                 continue;
             const QPoint at = view->viewport()->mapToGlobal(r.topLeft());
             // The first column names the row; the others are cells "row:column".
-            const QString name = column == 0 ? QStringLiteral("item\t%1#%2").arg(view->objectName()).arg(row)
-                                             : QStringLiteral("cell\t%1#%2:%3").arg(view->objectName()).arg(row).arg(column);
+            const QString name = column == 0
+                                     ? QStringLiteral("item\t%1#%2").arg(view->objectName()).arg(row)
+                                     : QStringLiteral("cell\t%1#%2:%3").arg(view->objectName()).arg(row).arg(column);
             out += QStringLiteral("%1\t%2\t1\t%3\t%4\n")
                        .arg(name, rect(at, r.size()), oneLine(title), oneLine(index.data().toString()));
         }
@@ -75,8 +76,7 @@ void describeView(QString& out, const QAbstractItemView* view, const QString& ti
 }
 
 // Menu entries are no widgets: their places come from the bar or the open menu.
-template <class Menu>
-void describeActions(QString& out, const Menu* menu, const QString& title)
+template <class Menu> void describeActions(QString& out, const Menu* menu, const QString& title)
 {
     for (QAction* a : menu->actions()) {
         const QRect r = menu->actionGeometry(a);

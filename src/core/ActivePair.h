@@ -18,22 +18,22 @@ enum class Direction { LP = 0, PL = 1 };
 
 // The values of the active `lnglist` row that the program keeps while the pair is active.
 struct ActivePair {
-    QString table;                 // tableq
+    QString table; // tableq
     QString audioPrefix1, audioPrefix2;
-    QString name;                  // texts, decoded
-    QString l1Name, l2Name;        // L1des, L2des, decoded
+    QString name;                         // texts, decoded
+    QString l1Name, l2Name;               // L1des, L2des, decoded
     QString l1MenuCaption, l2MenuCaption; // L1menudsc, L2menudsc, decoded
     QString l1Short, l2Short;
     bool readOnly = false;
     bool notDelete = false;
-    bool l1Unicode = false, l2Unicode = false; // L1ML, L2ML
+    bool l1Unicode = false, l2Unicode = false;    // L1ML, L2ML
     int l1TextDirection = 0, l2TextDirection = 0; // L1RL, L2RL
     int l1Keyboard = 0, l2Keyboard = 0;
     int grammar = 0;               // bsgrmm
     std::array<FontSlot, 7> fonts; // slots 1..7 at index 0..6
     int rowHeight = 16;            // FRows
     std::array<int, 14> columnWidths{200, 200, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80};
-    std::array<bool, 14> columnVisible{true, true, true, true, false, false, false,
+    std::array<bool, 14> columnVisible{true,  true,  true,  true,  false, false, false,
                                        false, false, false, false, false, false, false};
 
     const FontSlot& font(int slot) const { return fonts[size_t(slot - 1)]; }

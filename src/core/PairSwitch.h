@@ -22,8 +22,8 @@ QList<PairListEntry> readPairList(TSLDatabase& db);
 struct PairLoad {
     int position = -1; // -1: no pair at all
     ActivePair pair;
-    int lessons = 0;            // max(Lesson) up to kMaxLessonNumber, 0 for an empty table
-    bool lessonsBeyond = false; // some record's lesson lies beyond kMaxLessonNumber
+    int lessons = 0;             // max(Lesson) up to kMaxLessonNumber, 0 for an empty table
+    bool lessonsBeyond = false;  // some record's lesson lies beyond kMaxLessonNumber
     bool lessonsCounted = false; // lessons and lessonsBeyond hold the pair's
 };
 

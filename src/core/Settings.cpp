@@ -23,26 +23,26 @@ void Settings::write(const char* column, const QByteArray& value)
 }
 
 // Setters: the value in memory always, the column only outside loading.
-#define TESMOLI_DEFINE_INT(getter, setter, column) \
-    void Settings::setter(int value) \
-    { \
-        getter##_ = value; \
-        if (!loading_) \
-            write(column, value); \
+#define TESMOLI_DEFINE_INT(getter, setter, column)                                                                     \
+    void Settings::setter(int value)                                                                                   \
+    {                                                                                                                  \
+        getter##_ = value;                                                                                             \
+        if (!loading_)                                                                                                 \
+            write(column, value);                                                                                      \
     }
-#define TESMOLI_DEFINE_NAME(getter, setter, column) \
-    void Settings::setter(const QString& value) \
-    { \
-        getter##_ = value; \
-        if (!loading_) \
-            write(column, StrToUnicode(value)); \
+#define TESMOLI_DEFINE_NAME(getter, setter, column)                                                                    \
+    void Settings::setter(const QString& value)                                                                        \
+    {                                                                                                                  \
+        getter##_ = value;                                                                                             \
+        if (!loading_)                                                                                                 \
+            write(column, StrToUnicode(value));                                                                        \
     }
-#define TESMOLI_DEFINE_CODE(getter, setter, column) \
-    void Settings::setter(const QString& value) \
-    { \
-        getter##_ = value; \
-        if (!loading_) \
-            write(column, ToCodePage(value)); \
+#define TESMOLI_DEFINE_CODE(getter, setter, column)                                                                    \
+    void Settings::setter(const QString& value)                                                                        \
+    {                                                                                                                  \
+        getter##_ = value;                                                                                             \
+        if (!loading_)                                                                                                 \
+            write(column, ToCodePage(value));                                                                          \
     }
 #define TESMOLI_DEFINE(kind, getter, setter, column) TESMOLI_DEFINE_##kind(getter, setter, column)
 TESMOLI_LANG_COLUMNS(TESMOLI_DEFINE)
@@ -77,20 +77,28 @@ void Settings::load()
 
 int Settings::panelShown(const QString& column) const
 {
-#define TESMOLI_PANEL(c) if (column == QLatin1String(#c)) return c##_;
-    TESMOLI_PANEL(SelE) TESMOLI_PANEL(TstE) TESMOLI_PANEL(AudE) TESMOLI_PANEL(BsvE) TESMOLI_PANEL(DataE)
-    TESMOLI_PANEL(StaE) TESMOLI_PANEL(WrtE) TESMOLI_PANEL(CondE) TESMOLI_PANEL(ChartE) TESMOLI_PANEL(StatusE)
-    TESMOLI_PANEL(ColorsE) TESMOLI_PANEL(StaE1) TESMOLI_PANEL(StaE2) TESMOLI_PANEL(OutBar)
+#define TESMOLI_PANEL(c)                                                                                               \
+    if (column == QLatin1String(#c))                                                                                   \
+        return c##_;
+    TESMOLI_PANEL(SelE)
+    TESMOLI_PANEL(TstE) TESMOLI_PANEL(AudE) TESMOLI_PANEL(BsvE) TESMOLI_PANEL(DataE) TESMOLI_PANEL(StaE)
+        TESMOLI_PANEL(WrtE) TESMOLI_PANEL(CondE) TESMOLI_PANEL(ChartE) TESMOLI_PANEL(StatusE) TESMOLI_PANEL(ColorsE)
+            TESMOLI_PANEL(StaE1) TESMOLI_PANEL(StaE2) TESMOLI_PANEL(OutBar)
 #undef TESMOLI_PANEL
-    return 0;
+                return 0;
 }
 
 bool Settings::setPanelShown(const QString& column, bool shown)
 {
-#define TESMOLI_PANEL(c) if (column == QLatin1String(#c)) { set##c(shown ? 1 : 0); return true; }
-    TESMOLI_PANEL(SelE) TESMOLI_PANEL(TstE) TESMOLI_PANEL(AudE) TESMOLI_PANEL(BsvE) TESMOLI_PANEL(DataE)
-    TESMOLI_PANEL(StaE) TESMOLI_PANEL(WrtE) TESMOLI_PANEL(CondE) TESMOLI_PANEL(ChartE) TESMOLI_PANEL(StatusE)
-    TESMOLI_PANEL(ColorsE) TESMOLI_PANEL(StaE1) TESMOLI_PANEL(StaE2) TESMOLI_PANEL(OutBar)
+#define TESMOLI_PANEL(c)                                                                                               \
+    if (column == QLatin1String(#c)) {                                                                                 \
+        set##c(shown ? 1 : 0);                                                                                         \
+        return true;                                                                                                   \
+    }
+    TESMOLI_PANEL(SelE)
+    TESMOLI_PANEL(TstE) TESMOLI_PANEL(AudE) TESMOLI_PANEL(BsvE) TESMOLI_PANEL(DataE) TESMOLI_PANEL(StaE)
+        TESMOLI_PANEL(WrtE) TESMOLI_PANEL(CondE) TESMOLI_PANEL(ChartE) TESMOLI_PANEL(StatusE) TESMOLI_PANEL(ColorsE)
+            TESMOLI_PANEL(StaE1) TESMOLI_PANEL(StaE2) TESMOLI_PANEL(OutBar)
 #undef TESMOLI_PANEL
-    return false;
+                return false;
 }

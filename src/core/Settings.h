@@ -34,11 +34,17 @@ public:
         bool was_;
     };
 
-#define TESMOLI_DECLARE_INT(getter, setter) \
-    int getter() const { return getter##_; } \
+#define TESMOLI_DECLARE_INT(getter, setter)                                                                            \
+    int getter() const                                                                                                 \
+    {                                                                                                                  \
+        return getter##_;                                                                                              \
+    }                                                                                                                  \
     void setter(int value);
-#define TESMOLI_DECLARE_TEXT(getter, setter) \
-    const QString& getter() const { return getter##_; } \
+#define TESMOLI_DECLARE_TEXT(getter, setter)                                                                           \
+    const QString& getter() const                                                                                      \
+    {                                                                                                                  \
+        return getter##_;                                                                                              \
+    }                                                                                                                  \
     void setter(const QString& value);
 #define TESMOLI_DECLARE(kind, getter, setter, column) TESMOLI_DECLARE_##kind(getter, setter)
 #define TESMOLI_DECLARE_NAME TESMOLI_DECLARE_TEXT

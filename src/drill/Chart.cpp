@@ -4,9 +4,9 @@
 #include "core/Settings.h"
 #include "storage/Identifier.h"
 #include "storage/SLDB.h"
-#include "storage/SLTransaction.h"
 #include "storage/SLDataSet.h"
 #include "storage/SLError.h"
+#include "storage/SLTransaction.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrintPreviewDialog>
-#include <QScreen>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -290,10 +290,10 @@ void TLessonChartView::saveAs()
         title = QStringLiteral("Uložení diagramu"); // Label4's built-in caption
     const QString fileName = QStringLiteral("*.emf");
     const QString filter = QStringLiteral("All (*.emf);;Enhanced Metafiles (*.emf)");
-    const QString path =
-        dialogs_.saveFileName
-            ? dialogs_.saveFileName(this, title, fileName, filter)
-            : QFileDialog::getSaveFileName(this, title, RecentFolder::proposed(QStringLiteral("charts"), fileName), filter);
+    const QString path = dialogs_.saveFileName
+                             ? dialogs_.saveFileName(this, title, fileName, filter)
+                             : QFileDialog::getSaveFileName(
+                                   this, title, RecentFolder::proposed(QStringLiteral("charts"), fileName), filter);
     if (path.isEmpty())
         return;
     RecentFolder::remember(QStringLiteral("charts"), path);

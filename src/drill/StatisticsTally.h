@@ -17,7 +17,7 @@ struct StatisticsTally {
     // The four right counters in the order of kRightCounters.
     static constexpr int kCounters = 4;
     static constexpr std::array<const char*, kCounters> kRightCounters = {"GoodAnsWA", "GoodAnsWAF", "GoodAnsQS",
-                                                                           "GoodAnsQSF"};
+                                                                          "GoodAnsQSF"};
     struct CounterCounts {
         int rightOnce = 0; // counter > 0
         int fulfilled = 0; // counter >= threshold

@@ -29,8 +29,14 @@ const FixedMessage kMessages[] = {
 
 } // namespace
 
-const FixedMessage* fixedMessagesBegin() { return std::begin(kMessages); }
-const FixedMessage* fixedMessagesEnd() { return std::end(kMessages); }
+const FixedMessage* fixedMessagesBegin()
+{
+    return std::begin(kMessages);
+}
+const FixedMessage* fixedMessagesEnd()
+{
+    return std::end(kMessages);
+}
 
 QString fixedMessage(const char* key)
 {

@@ -35,8 +35,9 @@ void appendGuidanceSlots(WindowSlotList& list)
         {"StatusPanel12.hint", "Alespoň jednou správně v celém páru (R)"},
         {"StatusPanel13.hint", "Splněno v celém páru (S)"},
         // Where the counter reset's password comes from.
-        {"EditPassword.hint", "Heslo pro nulování nastavuje správce v instalačním nastavení programu "
-                              "(v Linuxu /etc/xdg/Tesmoli/Application.conf, klíče ResetPasswordSalt a ResetPasswordHash)."},
+        {"EditPassword.hint",
+         "Heslo pro nulování nastavuje správce v instalačním nastavení programu "
+         "(v Linuxu /etc/xdg/Tesmoli/Application.conf, klíče ResetPasswordSalt a ResetPasswordHash)."},
         // What the record entry lines hold, shown while they are empty.
         {"TntEdit3.placeholder", "Textové pole A"},
         {"TntEdit4.placeholder", "Textové pole B"},

@@ -162,7 +162,8 @@ QList<MenuEntry> buildMenu()
     m << item(1, "Audiozdroj1", QStringLiteral("Audio zdroj"))
       << radio(2, "Audiozdrojzdisku1", QStringLiteral("Audio zdroj z disku"), "cdd")
       << radio(2, "AudiozdrojzCD1", QStringLiteral("Audio zdroj z CD/DVD..."), "cdd");
-    m << separator(1) << addedLater(item(1, "SpeakMissingLesson1", QStringLiteral("Namluvit chybějící záznamy lekce...")))
+    m << separator(1)
+      << addedLater(item(1, "SpeakMissingLesson1", QStringLiteral("Namluvit chybějící záznamy lekce...")))
       << addedLater(item(1, "SpeakMissingPair1", QStringLiteral("Namluvit chybějící záznamy celého páru...")));
     m << addedLater(check(1, "SpeakOnTheFly1", QStringLiteral("Namlouvat chybějící záznamy při přehrávání")));
 

@@ -86,19 +86,19 @@ WindowSlotList editDBSlotList()
 WindowSlotList deleteDBSlotList()
 {
     return slotListOf("TDeleteDB", DeleteDBWindowNumber,
-                  {{"TDeleteDB", "Smazání jazyka"},
-                   {"HeaderPanel", "Smazání jazyka"},
-                   {"BtnDelete", "Smazat"},
-                   {"BtnClose", "Zavřít"},
-                   {"Label6", "Chcete skutečně smazat jazyk:"},
-                   {"Label3", "V systému musí zůstat vždy nejméně jeden jazyk."},
-                   {"Label1", "Jazyk"},
-                   {"Label2", "byl smazán a odstraněn ze systému"},
-                   // Why "Smazat" is not offered, shown as its tool tip.
-                   {"x_DelNone", "Vyberte v seznamu jazyk, který chcete smazat."},
-                   {"x_DelProtected", "Tento jazyk je chráněný proti smazání."},
-                   {"x_DelActive", "Aktivní jazyk nelze smazat; nejprve v hlavním okně vyberte jiný."},
-                   {"x_DelRecords", "Jazyk obsahuje záznamy; smažete ho dvojklikem na jeho položku."}});
+                      {{"TDeleteDB", "Smazání jazyka"},
+                       {"HeaderPanel", "Smazání jazyka"},
+                       {"BtnDelete", "Smazat"},
+                       {"BtnClose", "Zavřít"},
+                       {"Label6", "Chcete skutečně smazat jazyk:"},
+                       {"Label3", "V systému musí zůstat vždy nejméně jeden jazyk."},
+                       {"Label1", "Jazyk"},
+                       {"Label2", "byl smazán a odstraněn ze systému"},
+                       // Why "Smazat" is not offered, shown as its tool tip.
+                       {"x_DelNone", "Vyberte v seznamu jazyk, který chcete smazat."},
+                       {"x_DelProtected", "Tento jazyk je chráněný proti smazání."},
+                       {"x_DelActive", "Aktivní jazyk nelze smazat; nejprve v hlavním okně vyberte jiný."},
+                       {"x_DelRecords", "Jazyk obsahuje záznamy; smažete ho dvojklikem na jeho položku."}});
 }
 
 WindowSlotList connectDBSlotList()

@@ -3,10 +3,10 @@
 #include "TextSlots.h"
 
 #include <QHash>
-#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QObject;
 class TSLDatabase;

@@ -44,10 +44,9 @@ const QList<ResourceGrouping>& resourceGroupings()
             {QStringLiteral("Group Czech!"), QStringLiteral("cs"), false},
             {QStringLiteral("Group Slovak!"), QStringLiteral("sk"), false},
         };
-        for (const char* name : {"German", "Spanish", "Polish", "Finnish", "Hebrew", "Estonian", "Dutch",
-                                 "Italian", "Korean", "Lithuanian", "Latvian", "Hungarian", "Norwegian",
-                                 "Portuguese", "Romanian", "Russian", "Greek", "Swedish", "Turkish", "Ukrainian",
-                                 "Albanian"})
+        for (const char* name : {"German",   "Spanish", "Polish",     "Finnish", "Hebrew",    "Estonian",  "Dutch",
+                                 "Italian",  "Korean",  "Lithuanian", "Latvian", "Hungarian", "Norwegian", "Portuguese",
+                                 "Romanian", "Russian", "Greek",      "Swedish", "Turkish",   "Ukrainian", "Albanian"})
             l.append({QStringLiteral("Group %1!").arg(QLatin1String(name)), QString(), false});
         return l;
     }();
@@ -57,13 +56,13 @@ const QList<ResourceGrouping>& resourceGroupings()
 const QList<ResourceDistribution>& resourceDistributions()
 {
     static const QList<ResourceDistribution> list = {
-        {"English!", "en", 1},     {"French!", "fr", 2},     {"German!", "ge", 3},     {"Spanish!", "sp", 4},
-        {"Japanese!", "jp", 5},    {"Chinese!", "ch", 6},    {"Polish!", "pl", 7},     {"Czech!", "cs", 8},
-        {"Finnish!", "fi", 9},     {"Hebrew!", "he", 10},    {"Estonian!", "et", 11},  {"Dutch!", "nl", 12},
-        {"Italian!", "it", 13},    {"Korean!", "ko", 14},    {"Lithuanian!", "lt", 15}, {"Latvian!", "lv", 16},
-        {"Hungarian!", "hu", 17},  {"Norwegian!", "no", 18}, {"Portuguese!", "pt", 19}, {"Russian!", "ru", 21},
-        {"Greek!", "el", 22},      {"Slovak!", "sk", 23},    {"Swedish!", "sv", 24},   {"Turkish!", "tr", 25},
-        {"Ukrainian!", "uk", 26},  {"Thai!", "th", 27},      {"Romanian!", "", 0},
+        {"English!", "en", 1},    {"French!", "fr", 2},     {"German!", "ge", 3},      {"Spanish!", "sp", 4},
+        {"Japanese!", "jp", 5},   {"Chinese!", "ch", 6},    {"Polish!", "pl", 7},      {"Czech!", "cs", 8},
+        {"Finnish!", "fi", 9},    {"Hebrew!", "he", 10},    {"Estonian!", "et", 11},   {"Dutch!", "nl", 12},
+        {"Italian!", "it", 13},   {"Korean!", "ko", 14},    {"Lithuanian!", "lt", 15}, {"Latvian!", "lv", 16},
+        {"Hungarian!", "hu", 17}, {"Norwegian!", "no", 18}, {"Portuguese!", "pt", 19}, {"Russian!", "ru", 21},
+        {"Greek!", "el", 22},     {"Slovak!", "sk", 23},    {"Swedish!", "sv", 24},    {"Turkish!", "tr", 25},
+        {"Ukrainian!", "uk", 26}, {"Thai!", "th", 27},      {"Romanian!", "", 0},
     };
     return list;
 }
@@ -111,10 +110,10 @@ int distributeResources(TSLDatabase& db, const QString& code)
     // it was grouped from. A work row from before that was kept (no baseq) stands
     // for a source text only where all its text rows share one translation, so
     // that a distribution never overwrites a translation nobody re-translated.
-    const QString workRowOf = QStringLiteral(
-                                  "FROM %2 AS w WHERE w.L1 = %1.L1 AND (w.baseq IS %1.L2 OR (w.baseq IS NULL AND "
-                                  "(SELECT count(DISTINCT coalesce(o.L2, '')) FROM %1 AS o WHERE o.L1 = %1.L1) = 1))")
-                                  .arg(res, work);
+    const QString workRowOf =
+        QStringLiteral("FROM %2 AS w WHERE w.L1 = %1.L1 AND (w.baseq IS %1.L2 OR (w.baseq IS NULL AND "
+                       "(SELECT count(DISTINCT coalesce(o.L2, '')) FROM %1 AS o WHERE o.L1 = %1.L1) = 1))")
+            .arg(res, work);
     const QString matched = QStringLiteral("EXISTS (SELECT 1 ") + workRowOf + QLatin1Char(')');
     const int rows = countOf(db, QStringLiteral("SELECT count(*) AS CNT FROM %1 WHERE ").arg(res) + matched);
     db.ExecSQL(QStringLiteral("UPDATE %1 SET L2 = (SELECT w.L2 ").arg(res) + workRowOf +

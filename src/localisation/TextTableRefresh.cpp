@@ -3,9 +3,9 @@
 #include "storage/Identifier.h"
 #include "storage/PairStatements.h"
 #include "storage/SLDB.h"
-#include "storage/SLTransaction.h"
 #include "storage/SLDataSet.h"
 #include "storage/SLError.h"
+#include "storage/SLTransaction.h"
 
 #include <QFileInfo>
 
@@ -40,7 +40,8 @@ int count(TSLDatabase& db, const QString& sql)
 bool tableExists(TSLDatabase& db, const QString& table)
 {
     TSLDataSet ds(&db);
-    ds.setSQL(QStringLiteral("SELECT count(*) AS CNT FROM main.sqlite_master WHERE type='table' AND name=?"), {table.toLatin1()});
+    ds.setSQL(QStringLiteral("SELECT count(*) AS CNT FROM main.sqlite_master WHERE type='table' AND name=?"),
+              {table.toLatin1()});
     ds.Open();
     const bool exists = ds.FieldByName(QStringLiteral("CNT")).AsIntegerOr(0) > 0;
     ds.Close();
@@ -80,15 +81,16 @@ int refreshTextTables(const QString& builtDatabase, const QString& installedData
                 db.ExecSQL(QStringLiteral("DELETE FROM main.%1").arg(quoted));
             else
                 db.ExecSQL(PairStatements::createPairTable(table, true, true));
-            db.ExecSQL(QStringLiteral("INSERT INTO main.%1 (Id, L1, L2, Lesson) SELECT Id, L1, L2, Lesson FROM built.%1")
-                           .arg(quoted));
+            db.ExecSQL(
+                QStringLiteral("INSERT INTO main.%1 (Id, L1, L2, Lesson) SELECT Id, L1, L2, Lesson FROM built.%1")
+                    .arg(quoted));
             ++rewritten;
         }
         // A language the build offers is offered by the installation too; one the
         // installation offers stays offered.
-        const QString newlyOffered = QStringLiteral(
-            "SELECT m.langstat FROM main.reslist m JOIN built.reslist b ON b.langstat=m.langstat "
-            "WHERE b.hide_m=0 AND m.hide_m<>0");
+        const QString newlyOffered =
+            QStringLiteral("SELECT m.langstat FROM main.reslist m JOIN built.reslist b ON b.langstat=m.langstat "
+                           "WHERE b.hide_m=0 AND m.hide_m<>0");
         const int offerings = count(db, QStringLiteral("SELECT count(*) AS CNT FROM (%1)").arg(newlyOffered));
         if (offerings > 0)
             db.ExecSQL(QStringLiteral("UPDATE main.reslist SET hide_m=0 WHERE langstat IN (%1)").arg(newlyOffered));

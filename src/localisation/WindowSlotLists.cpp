@@ -11,9 +11,9 @@ const QList<WindowSlotList>& allWindowSlotLists()
 {
     // New windows go at the end, so the rows of the earlier ones keep their places.
     static const QList<WindowSlotList> lists = {
-        mainWindowSlotList(), newDBSlotList(),      editDBSlotList(),
-        deleteDBSlotList(),   connectDBSlotList(), trackBuilderSlotList(), aboutBoxSlotList(),
-        systFormSlotList(),   sysCompilationSlotList(), importSlotList(), restoreBackupSlotList(),
+        mainWindowSlotList(),     newDBSlotList(),        editDBSlotList(),        deleteDBSlotList(),
+        connectDBSlotList(),      trackBuilderSlotList(), aboutBoxSlotList(),      systFormSlotList(),
+        sysCompilationSlotList(), importSlotList(),       restoreBackupSlotList(),
     };
     return lists;
 }

@@ -15,8 +15,8 @@ struct st_mysql;
 // handed to the client library: it is not logged, shown or part of any message.
 struct MySQLParams {
     QString host = QStringLiteral("localhost");
-    unsigned port = 0;  // 0: the client's default
-    QString socket;     // empty: the client's default
+    unsigned port = 0; // 0: the client's default
+    QString socket;    // empty: the client's default
     QString database;
     QString user;
     QString password;

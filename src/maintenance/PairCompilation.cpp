@@ -30,8 +30,9 @@ int compilePairs(TMySQLConnection& server, const PairCompilation& c, const std::
                                                "SELECT ID, %2, Lesson, Typeq FROM %3 ORDER BY ID")
                                     .arg(t, sideColumn(c.firstSide), s1));
 
-        const MySQLResult rows = server.Query(QStringLiteral("SELECT ID,L1,L2,basew,baseq FROM ") + s2 +
-                                              (byText ? QStringLiteral(" ORDER BY L1") : QStringLiteral(" ORDER BY ID")));
+        const MySQLResult rows =
+            server.Query(QStringLiteral("SELECT ID,L1,L2,basew,baseq FROM ") + s2 +
+                         (byText ? QStringLiteral(" ORDER BY L1") : QStringLiteral(" ORDER BY ID")));
         const QString update = QStringLiteral("UPDATE %1 SET L2=?, basew=? WHERE %2=?")
                                    .arg(t, byText ? QStringLiteral("baseq") : QStringLiteral("ID"));
         const int side = rows.column(sideColumn(c.secondSide));

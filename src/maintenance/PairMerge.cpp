@@ -56,7 +56,8 @@ QList<PairListItem> serverPairs(TMySQLConnection& server)
 
 int serverRecordCount(TMySQLConnection& server, const QString& table)
 {
-    const MySQLResult r = server.Query(QStringLiteral("SELECT Count(ID) as CNT FROM ") + TMySQLConnection::quoted(table));
+    const MySQLResult r =
+        server.Query(QStringLiteral("SELECT Count(ID) as CNT FROM ") + TMySQLConnection::quoted(table));
     return r.rows.isEmpty() ? 0 : r.value(0, QStringLiteral("CNT")).toInt();
 }
 
@@ -78,7 +79,9 @@ int mergeFromSQLite(TSLDatabase& source, const QString& sourceTable, TMySQLConne
     try {
         for (ds.First(); !ds.Eof(); ds.Next()) {
             const TSLField field = ds.FieldByName(rule.source);
-            const SLValue value = field.IsNull() ? SLValue() : rule.numeric ? SLValue(field.AsIntegerOr(0)) : SLValue(field.AsBytes());
+            const SLValue value = field.IsNull() ? SLValue()
+                                  : rule.numeric ? SLValue(field.AsIntegerOr(0))
+                                                 : SLValue(field.AsBytes());
             const SLValue key = index == MergeIndex::Id ? SLValue(ds.FieldByName(QStringLiteral("ID")).AsIntegerOr(0))
                                                         : SLValue(ds.FieldByName(QStringLiteral("L1")).AsBytes());
             server.ExecSQL(update, {value, key});

@@ -17,5 +17,4 @@ CounterBand counterBand(int id);
 // Fills the eight counters of every record of the table with independent random
 // values of its band, one UPDATE per record. random(low, high) gives a whole number
 // in [low, high]; none: the system's generator. Returns the records changed.
-int fillRandomResults(TMySQLConnection& server, const QString& table,
-                      const std::function<int(int, int)>& random = {});
+int fillRandomResults(TMySQLConnection& server, const QString& table, const std::function<int(int, int)>& random = {});

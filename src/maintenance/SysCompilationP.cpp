@@ -40,7 +40,8 @@ TSysCompilation::TSysCompilation(QWidget* parent) : QDialog(parent)
             (*fields[f])->setReadOnly(true);
             grid->addWidget(*fields[f], 2 + f, i);
         }
-        connect(lists_[i], &QListWidget::itemDoubleClicked, this, [this, i] { selectPair(i, lists_[i]->currentRow()); });
+        connect(lists_[i], &QListWidget::itemDoubleClicked, this,
+                [this, i] { selectPair(i, lists_[i]->currentRow()); });
     }
     for (int i = 0; i < 2; ++i) {
         sides_[i] = new QComboBox(page);

@@ -81,10 +81,11 @@ void TConnectDB::BtnBrowseClick()
 {
     // A cancelled choice keeps the package shown, and with it whether it is offered.
     const QString title = label("OpenDialogTitle");
-    const QString path = dialogs_.openFile
-                             ? dialogs_.openFile(title, EditPath->text())
-                             : QFileDialog::getOpenFileName(this, title, RecentFolder::startFor(QStringLiteral("packages")),
-                                                            QStringLiteral("All (*.ini);;Initialisation File (*.ini)"));
+    const QString path =
+        dialogs_.openFile
+            ? dialogs_.openFile(title, EditPath->text())
+            : QFileDialog::getOpenFileName(this, title, RecentFolder::startFor(QStringLiteral("packages")),
+                                           QStringLiteral("All (*.ini);;Initialisation File (*.ini)"));
     if (path.isEmpty())
         return;
     RecentFolder::remember(QStringLiteral("packages"), path);

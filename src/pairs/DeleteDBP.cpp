@@ -63,7 +63,7 @@ void TDeleteDB::choose(bool testRecords)
         const bool deletable = PairDeletion::deletable(db_, item, testRecords);
         BtnDelete->setEnabled(deletable);
         // A disabled "Smazat" says why.
-        BtnDelete->setToolTip(deletable           ? QString()
+        BtnDelete->setToolTip(deletable            ? QString()
                               : item.protectedPair ? label(QStringLiteral("x_DelProtected"))
                               : item.active        ? label(QStringLiteral("x_DelActive"))
                                                    : label(QStringLiteral("x_DelRecords")));

@@ -43,8 +43,7 @@ int create(TSLDatabase& db, const PairDefinition& def, bool reservedMode)
         values << c.value;
     }
     db.ExecSQL(QStringLiteral("INSERT INTO lnglist (") + names.join(QStringLiteral(", ")) +
-                   QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(names.size() - 1) +
-                   QLatin1Char(')'),
+                   QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(names.size() - 1) + QLatin1Char(')'),
                values);
     transaction.commit();
     return id;

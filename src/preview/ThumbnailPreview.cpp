@@ -27,8 +27,8 @@ protected:
         const int label = fontMetrics().height() + 2;
         for (int page = 1; page <= preview->TotalPages(); ++page) {
             const QRect r = owner_.thumbnailRect(page);
-            const QRect whole = r.adjusted(-3 - o.BorderWidth, -3 - o.BorderWidth, 3 + o.ShadowWidth,
-                                           3 + o.ShadowWidth + label);
+            const QRect whole =
+                r.adjusted(-3 - o.BorderWidth, -3 - o.BorderWidth, 3 + o.ShadowWidth, 3 + o.ShadowWidth + label);
             if (!whole.intersects(event->rect()))
                 continue;
             if (page == preview->CurrentPage())
@@ -98,7 +98,8 @@ void TThumbnailPreview::setPrintPreview(TPrintPreview* preview)
         connect(preview, &TPrintPreview::OnChange, this, &TThumbnailPreview::relayout);
         connect(preview, &TPrintPreview::currentPageChanged, canvas_, qOverload<>(&QWidget::update));
         connect(&preview->Pages(), &TMetafileList::pagesReplaced, this, [this] { canvas_->forgetAll(); });
-        connect(&preview->Pages(), &TMetafileList::pageChanged, this, [this](int index) { canvas_->forget(index + 1); });
+        connect(&preview->Pages(), &TMetafileList::pageChanged, this,
+                [this](int index) { canvas_->forget(index + 1); });
     }
     relayout();
 }

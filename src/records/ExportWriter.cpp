@@ -245,7 +245,8 @@ Result write(const QString& fileName, const ExportGrid& grid, QString* error)
     QString readError;
     Pass pass = Pass::Done;
     switch (format) {
-    case ExportFormat::None: return Result::NotWritten;
+    case ExportFormat::None:
+        return Result::NotWritten;
     case ExportFormat::Html:
         pass = writeHtmlTable(file, grid, &readError);
         break;

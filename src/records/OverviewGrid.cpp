@@ -221,7 +221,8 @@ bool OverviewGrid::handleKey(int key)
 
 void OverviewGrid::writeMarker(int id, int value)
 {
-    db_.ExecSQL(QStringLiteral("UPDATE ") + SLIdentifier::quoted(pair_.table) + QStringLiteral(" SET markerq=? WHERE ID=?"),
+    db_.ExecSQL(QStringLiteral("UPDATE ") + SLIdentifier::quoted(pair_.table) +
+                    QStringLiteral(" SET markerq=? WHERE ID=?"),
                 {value, id});
     db_.Commit();
     emit markerWritten(id, value);

@@ -17,8 +17,8 @@ struct ActivePair;
 class OverviewGrid : public QObject {
     Q_OBJECT
 public:
-    OverviewGrid(TSLDatabase& db, Settings& settings, RunState& run, const ActivePair& pair,
-                 RecordsDialogs dialogs, QObject* parent = nullptr);
+    OverviewGrid(TSLDatabase& db, Settings& settings, RunState& run, const ActivePair& pair, RecordsDialogs dialogs,
+                 QObject* parent = nullptr);
 
     OverviewModel* model() { return &model_; }
     const OverviewModel* model() const { return &model_; }

@@ -77,16 +77,26 @@ RecordText OverviewModel::textOfColumn(int column) const
 {
     const bool swapped = direction_ == Direction::PL;
     switch (column) {
-    case ColFirst: return swapped ? TextL2 : TextL1;
-    case ColSecond: return swapped ? TextL1 : TextL2;
-    case ColA: return TextBaseq;
-    case ColA1: return TextQ1;
-    case ColA2: return TextQ2;
-    case ColA3: return TextQ3;
-    case ColB: return TextBasew;
-    case ColB1: return TextQ4;
-    case ColB2: return TextQ5;
-    default: return RecordTextCount;
+    case ColFirst:
+        return swapped ? TextL2 : TextL1;
+    case ColSecond:
+        return swapped ? TextL1 : TextL2;
+    case ColA:
+        return TextBaseq;
+    case ColA1:
+        return TextQ1;
+    case ColA2:
+        return TextQ2;
+    case ColA3:
+        return TextQ3;
+    case ColB:
+        return TextBasew;
+    case ColB1:
+        return TextQ4;
+    case ColB2:
+        return TextQ5;
+    default:
+        return RecordTextCount;
     }
 }
 
@@ -222,11 +232,14 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const
         const QColor colour = cellColour(row, c);
         return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
     }
-    case Qt::FontRole: return fonts_[size_t(c)];
-    case Qt::TextAlignmentRole: return int(alignments_[size_t(c)]);
+    case Qt::FontRole:
+        return fonts_[size_t(c)];
+    case Qt::TextAlignmentRole:
+        return int(alignments_[size_t(c)]);
     case PairTextDelegate::DirectionRole:
         return directions_[size_t(c)] == Qt::LayoutDirectionAuto ? QVariant() : QVariant(int(directions_[size_t(c)]));
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -473,14 +486,22 @@ void OverviewModel::sort(int column, Qt::SortOrder order)
 
     auto numberOf = [this, column](const OverviewRow& r) -> qint64 {
         switch (column) {
-        case ColRightBar: return OverviewQuery::windowedValue(r.good, data_.maxGood);
-        case ColWrongBar: return OverviewQuery::windowedValue(r.bad, data_.maxBad);
-        case ColRight: return r.good;
-        case ColWrong: return r.bad;
-        case ColId: return r.id;
-        case ColLesson: return r.lesson;
-        case ColTopic: return r.typeq;
-        default: return r.marker;
+        case ColRightBar:
+            return OverviewQuery::windowedValue(r.good, data_.maxGood);
+        case ColWrongBar:
+            return OverviewQuery::windowedValue(r.bad, data_.maxBad);
+        case ColRight:
+            return r.good;
+        case ColWrong:
+            return r.bad;
+        case ColId:
+            return r.id;
+        case ColLesson:
+            return r.lesson;
+        case ColTopic:
+            return r.typeq;
+        default:
+            return r.marker;
         }
     };
     const bool descending = order == Qt::DescendingOrder;

@@ -31,11 +31,24 @@ bool userPutTheFocus(Qt::FocusReason reason)
            reason == Qt::ShortcutFocusReason;
 }
 
-const char* const kColumnEntries[17] = {
-    "L1", "L2", "Správné (diagram)", "Chybné (diagram)", "Počet OK", "Počet chyb", "ID", "Textové pole A",
-    "Doplňkové pole A1", "Doplňkové pole A2", "Doplňkové pole A3", "Textové pole B", "Doplňkové pole B1",
-    "Doplňkové pole B2", "Lekce", "Téma", "Značka"};
-}
+const char* const kColumnEntries[17] = {"L1",
+                                        "L2",
+                                        "Správné (diagram)",
+                                        "Chybné (diagram)",
+                                        "Počet OK",
+                                        "Počet chyb",
+                                        "ID",
+                                        "Textové pole A",
+                                        "Doplňkové pole A1",
+                                        "Doplňkové pole A2",
+                                        "Doplňkové pole A3",
+                                        "Textové pole B",
+                                        "Doplňkové pole B1",
+                                        "Doplňkové pole B2",
+                                        "Lekce",
+                                        "Téma",
+                                        "Značka"};
+} // namespace
 
 OverviewPage::OverviewPage(OverviewGrid& grid, RecordEditor& editor, QWidget* parent)
     : QWidget(parent), grid_(grid), editor_(editor)
@@ -109,8 +122,7 @@ OverviewPage::OverviewPage(OverviewGrid& grid, RecordEditor& editor, QWidget* pa
     newButton_ = new QToolButton(editorPanel_);
     newButton_->setObjectName(QStringLiteral("TntSpeedButton2"));
     newButton_->setText(QStringLiteral("Nový"));
-    newButton_->setToolTip(
-        QStringLiteral("Zapne režim vkládání nových záznamů podle kriterií \"Nové záznamy\"."));
+    newButton_->setToolTip(QStringLiteral("Zapne režim vkládání nových záznamů podle kriterií \"Nové záznamy\"."));
     lines->addWidget(saveButton_, 0, 0);
     lines->addWidget(newButton_, 1, 0);
     layout->addWidget(editorPanel_);

@@ -32,12 +32,14 @@ int intColumn(sqlite3_stmt* stmt, int column, int fallback)
 {
     sqlite3_value* value = sqlite3_column_value(stmt, column);
     switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL: return fallback;
+    case SQLITE_NULL:
+        return fallback;
     case SQLITE_INTEGER: {
         const qint64 v = sqlite3_value_int64(value);
         return (v > 999999999 || v < -999999999) ? fallback : int(v);
     }
-    default: break;
+    default:
+        break;
     }
     const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
     const int length = p ? sqlite3_value_bytes(value) : 0;
@@ -72,13 +74,9 @@ TSLError engineError(sqlite3* db, int rc)
 
 OverviewPager::OverviewPager(TSLDatabase& db, const SqlClause& fromWhere, const QString& good, const QString& bad,
                              bool limited, int limitN, const QString& quotedTable)
-    : db_(db),
-      select_(QStringLiteral("SELECT Id, L1, L2, Lesson, Typeq, markerq, baseq, q1, q2, q3, basew, q4, q5, ") + good +
-              QStringLiteral(", ") + bad + QLatin1Char(' ') + fromWhere.text),
-      quotedTable_(quotedTable),
-      params_(fromWhere.params),
-      limited_(limited),
-      limitLeft_(limited ? qint64(limitN) : -1)
+    : db_(db), select_(QStringLiteral("SELECT Id, L1, L2, Lesson, Typeq, markerq, baseq, q1, q2, q3, basew, q4, q5, ") +
+                       good + QStringLiteral(", ") + bad + QLatin1Char(' ') + fromWhere.text),
+      quotedTable_(quotedTable), params_(fromWhere.params), limited_(limited), limitLeft_(limited ? qint64(limitN) : -1)
 {
     // A limit of 0 or below gives no rows at all, as LIMIT does.
     if (limited_ && limitLeft_ <= 0)

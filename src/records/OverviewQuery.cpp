@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-
-
 char* OverviewTexts::allocate(size_t size)
 {
     if (size > left_) {
@@ -75,8 +73,7 @@ void OverviewRow::shownTextInto(int field, QString& out) const
         out = text(field);
     } else {
         const QByteArrayView raw = storedBytes(field);
-        OverviewQuery::displayTextInto(raw.data(), int(raw.size()),
-                                       unicodeField(field), out);
+        OverviewQuery::displayTextInto(raw.data(), int(raw.size()), unicodeField(field), out);
     }
 }
 

@@ -78,7 +78,7 @@ private:
     bool unicodeField(int field) const;
 
     OverviewTexts* texts_ = nullptr;
-    int slot_ = 0;        // the row's place in the rebuild, which sorting does not change
+    int slot_ = 0;                // the row's place in the rebuild, which sorting does not change
     const char* begin_ = nullptr; // the first text's bytes, in a block of texts_
     // End of each field's bytes, counted from begin_; a field starts where the one
     // before ends. A stored row is at most a gigabyte, so 32 bits hold it.

@@ -26,10 +26,14 @@ bool RecordEditor::lineIsUnicode(int line) const
 {
     const bool swapped = settings_.directionq() == 1;
     switch (line) {
-    case Edit1: return swapped ? pair_.l2Unicode : pair_.l1Unicode;
-    case Edit2: return swapped ? pair_.l1Unicode : pair_.l2Unicode;
-    case Edit3: return pair_.l1Unicode;
-    default: return pair_.l2Unicode;
+    case Edit1:
+        return swapped ? pair_.l2Unicode : pair_.l1Unicode;
+    case Edit2:
+        return swapped ? pair_.l1Unicode : pair_.l2Unicode;
+    case Edit3:
+        return pair_.l1Unicode;
+    default:
+        return pair_.l2Unicode;
     }
 }
 
@@ -139,10 +143,18 @@ void RecordEditor::lineFocused(int line)
     const bool swapped = settings_.directionq() == 1;
     bool l1 = true;
     switch (line) {
-    case Edit1: l1 = !swapped; break;
-    case Edit2: l1 = swapped; break;
-    case Edit3: l1 = true; break;
-    default: l1 = false; break;
+    case Edit1:
+        l1 = !swapped;
+        break;
+    case Edit2:
+        l1 = swapped;
+        break;
+    case Edit3:
+        l1 = true;
+        break;
+    default:
+        l1 = false;
+        break;
     }
     activateKeyboard(l1 ? pair_.l1Keyboard : pair_.l2Keyboard);
 }
@@ -268,11 +280,16 @@ namespace {
 const char* topicLabel(int typeq)
 {
     switch (typeq) {
-    case 1: return "x_Words";
-    case 2: return "x_Phrases";
-    case 3: return "x_Grammar";
-    case 4: return "x_Exercises";
-    default: return "x_Special";
+    case 1:
+        return "x_Words";
+    case 2:
+        return "x_Phrases";
+    case 3:
+        return "x_Grammar";
+    case 4:
+        return "x_Exercises";
+    default:
+        return "x_Special";
     }
 }
 } // namespace
@@ -289,7 +306,8 @@ bool RecordEditor::changeTopic(int typeq)
         return false;
     }
     currentTopic_ = typeq;
-    db_.ExecSQL(QStringLiteral("UPDATE ") + SLIdentifier::quoted(pair_.table) + QStringLiteral(" SET Typeq=? WHERE ID=?"),
+    db_.ExecSQL(QStringLiteral("UPDATE ") + SLIdentifier::quoted(pair_.table) +
+                    QStringLiteral(" SET Typeq=? WHERE ID=?"),
                 {typeq, loadedId_});
     db_.Commit();
     emit statusRefreshAll();
@@ -300,15 +318,16 @@ bool RecordEditor::changeLesson(int index)
 {
     if (mode_ != Mode::Editing || loadedId_ == 0 || index < 0)
         return false;
-    const QString question =
-        dialogs_.text(QStringLiteral("x_LSS")) + QLatin1Char(' ') + QString::number(index + 1) + dialogs_.text(QStringLiteral("x_REL"));
+    const QString question = dialogs_.text(QStringLiteral("x_LSS")) + QLatin1Char(' ') + QString::number(index + 1) +
+                             dialogs_.text(QStringLiteral("x_REL"));
     if (!dialogs_.confirm(question)) {
         currentLessonIndex_ = lessqrt_ - 1;
         emit stateChanged();
         return false;
     }
     currentLessonIndex_ = index;
-    db_.ExecSQL(QStringLiteral("UPDATE ") + SLIdentifier::quoted(pair_.table) + QStringLiteral(" SET Lesson=? WHERE ID=?"),
+    db_.ExecSQL(QStringLiteral("UPDATE ") + SLIdentifier::quoted(pair_.table) +
+                    QStringLiteral(" SET Lesson=? WHERE ID=?"),
                 {index + 1, loadedId_});
     db_.Commit();
     emit statusRefreshAll();

@@ -168,10 +168,10 @@ RecordsPanel::RecordsPanel(RecordEditor& editor, OverviewGrid& grid, CounterRese
     resetWrong_->setObjectName(QStringLiteral("BTN_RESET_WRONG"));
     lock_ = new QPushButton(QStringLiteral("Skrýt nulování"), resetGroup);
     lock_->setObjectName(QStringLiteral("BTN_RESET_LOCK"));
-    for (QWidget* w : {static_cast<QWidget*>(resetStart_), static_cast<QWidget*>(passwordPrompt_),
-                       static_cast<QWidget*>(password_), static_cast<QWidget*>(unlock_),
-                       static_cast<QWidget*>(resetRight_), static_cast<QWidget*>(resetWrong_),
-                       static_cast<QWidget*>(lock_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(resetStart_), static_cast<QWidget*>(passwordPrompt_), static_cast<QWidget*>(password_),
+          static_cast<QWidget*>(unlock_), static_cast<QWidget*>(resetRight_), static_cast<QWidget*>(resetWrong_),
+          static_cast<QWidget*>(lock_)})
         resetLayout->addWidget(w);
     layout->addWidget(resetGroup);
     layout->addStretch(1);

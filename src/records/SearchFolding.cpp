@@ -10,8 +10,10 @@ bool isMark(char32_t c)
     switch (QChar::category(c)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing: return true;
-    default: return false;
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -23,8 +25,10 @@ bool dropsAccents(char32_t c)
     case QChar::Script_Greek:
     case QChar::Script_Cyrillic:
     case QChar::Script_Common:
-    case QChar::Script_Inherited: return true;
-    default: return false;
+    case QChar::Script_Inherited:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -32,12 +36,18 @@ bool dropsAccents(char32_t c)
 char32_t withoutStroke(char32_t c)
 {
     switch (c) {
-    case U'ł': return U'l';
-    case U'đ': return U'd';
-    case U'ø': return U'o';
-    case U'ħ': return U'h';
-    case U'ŧ': return U't';
-    default: return c;
+    case U'ł':
+        return U'l';
+    case U'đ':
+        return U'd';
+    case U'ø':
+        return U'o';
+    case U'ħ':
+        return U'h';
+    case U'ŧ':
+        return U't';
+    default:
+        return c;
     }
 }
 

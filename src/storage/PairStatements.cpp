@@ -107,10 +107,10 @@ QString createPairTable(const QString& table, bool l1Unicode, bool l2Unicode)
 
 const QStringList& pairColumns()
 {
-    static const QStringList columns = {"Id",        "L1",        "L2",       "Lesson",   "Typeq",    "GoodAnsWA",
-                                        "GoodAnsWAF", "BadAnsWA",  "BadAnsWAF", "GoodAnsQS", "GoodAnsQSF", "BadAnsQS",
-                                        "BadAnsQSF", "markerq",   "wordtyp",  "baseq",    "q1",       "q2",
-                                        "q3",        "basew",     "q4",       "q5"};
+    static const QStringList columns = {"Id",         "L1",       "L2",        "Lesson",    "Typeq",      "GoodAnsWA",
+                                        "GoodAnsWAF", "BadAnsWA", "BadAnsWAF", "GoodAnsQS", "GoodAnsQSF", "BadAnsQS",
+                                        "BadAnsQSF",  "markerq",  "wordtyp",   "baseq",     "q1",         "q2",
+                                        "q3",         "basew",    "q4",        "q5"};
     return columns;
 }
 

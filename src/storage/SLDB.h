@@ -3,10 +3,10 @@
 #include "SLValue.h"
 
 #include <QDate>
-#include <QString>
-#include <QStringList>
 #include <QList>
 #include <QSet>
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 struct sqlite3;

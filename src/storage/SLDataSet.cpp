@@ -3,9 +3,9 @@
 #include "SLDB.h"
 #include "SLError.h"
 
-#include <sqlite3.h>
 #include <charconv>
 #include <cstring>
+#include <sqlite3.h>
 
 TSLDataSet::TSLDataSet(TSLDatabase* db, QString name) : name_(std::move(name))
 {
@@ -264,7 +264,7 @@ QString TSLDataSet::deriveUpdatingTableName(const QString& sql)
         alias = after.section(QLatin1Char(' '), 0, 0);
     } else if (!after.isEmpty()) {
         static const char* const kKeywords[] = {"where ", "group ", "having ", "order ", "limit ", "natural ", "left ",
-                                                "right ", "full ",  "outer ", "inner ",  "cross ", "join "};
+                                                "right ", "full ",  "outer ",  "inner ", "cross ", "join "};
         bool keyword = false;
         for (const char* k : kKeywords)
             keyword = keyword || after.startsWith(QLatin1String(k));

@@ -39,7 +39,11 @@ public:
     void ExecSQL();
 
     void First() { row_ = 0; }
-    void Next() { if (row_ < RecordCount()) ++row_; }
+    void Next()
+    {
+        if (row_ < RecordCount())
+            ++row_;
+    }
     bool Eof() const { return row_ >= RecordCount(); }
     int RecNo() const { return row_; }
     void MoveTo(int row) { row_ = row; }
@@ -84,7 +88,7 @@ private:
     bool active_ = false;
     int row_ = 0;
     std::vector<TSLFieldDef> fields_;
-    std::vector<int> sourceColumn_;        // engine column of each offered field
+    std::vector<int> sourceColumn_; // engine column of each offered field
     int engineColumns_ = 0;
     int rowCount_ = 0;
     // A row is one record in an arena block: for each engine column the end of

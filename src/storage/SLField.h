@@ -23,10 +23,10 @@ struct TSLFieldDef {
     QString name;         // as offered (table name hidden, "_1" for repeats)
     QString declaredType; // as the engine reports it
     TSLFieldKind kind = TSLFieldKind::Text;
-    int size = 255;       // text size or fixed-point precision
-    int scale = 0;        // fixed-point scale
+    int size = 255; // text size or fixed-point precision
+    int scale = 0;  // fixed-point scale
     bool readOnly = false;
-    bool hidden = false;  // _ROWID_ with soHideROWIDs
+    bool hidden = false; // _ROWID_ with soHideROWIDs
 };
 
 // Maps a declared type name to the kind of field it delivers.

@@ -60,8 +60,10 @@ void forgetRecord(TSLDatabase& db, const QString& table, int recordId)
 {
     if (!present(db))
         return;
-    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_schedule WHERE pair_table=? AND record_id=?"), {table.toLatin1(), recordId});
-    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_history WHERE pair_table=? AND record_id=?"), {table.toLatin1(), recordId});
+    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_schedule WHERE pair_table=? AND record_id=?"),
+               {table.toLatin1(), recordId});
+    db.ExecSQL(QStringLiteral("DELETE FROM tesmoli_history WHERE pair_table=? AND record_id=?"),
+               {table.toLatin1(), recordId});
 }
 
 } // namespace TrainerTables

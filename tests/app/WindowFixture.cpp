@@ -3,7 +3,6 @@
 #include "app/Lang.h"
 #include "support/FilledIn.h"
 
-
 std::unique_ptr<TForm1> openMainWindow(const QString& dbPath, const InstallSettings& install,
                                        KeyboardLayouts& keyboards, QStringList& errors, bool rememberWindow,
                                        const WindowDialogs& dialogs)

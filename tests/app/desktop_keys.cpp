@@ -10,12 +10,12 @@ TEST(DesktopKeys, EachCaptionGetsAnAcceleratorNotTakenByASibling)
         const char* expected;
     } menuBar[] = {
         {"File", "&File"},
-        {"Funkce", "F&unkce"},          // "f" is taken
-        {"&Test", "&Test"},              // kept as it is
-        {"テスト(&T)", "テスト(&T)"},     // kept: its "t" was taken before
+        {"Funkce", "F&unkce"},             // "f" is taken
+        {"&Test", "&Test"},                // kept as it is
+        {"テスト(&T)", "テスト(&T)"},      // kept: its "t" was taken before
         {"Tom && Jerry", "T&om && Jerry"}, // "&&" is a literal ampersand, no accelerator
-        {"Übersicht", "&Übersicht"},     // "ü" is another letter than the taken "u"
-        {"25 %", "25 %"},                 // no letter, no accelerator
+        {"Übersicht", "&Übersicht"},       // "ü" is another letter than the taken "u"
+        {"25 %", "25 %"},                  // no letter, no accelerator
         {"Ansicht", "&Ansicht"},
     };
     QSet<QString> taken;

@@ -124,9 +124,8 @@ TEST_F(DialogWindowTest, EveryDialogBlocksTheMainWindowAndBelongsToIt)
 TEST_F(DialogWindowTest, ExitEndsTheProgramWhateverIsOpen)
 {
     QList<QDialog*> open;
-    for (const char* command :
-         {"Pidnnovhojazyka1", "Zmnanastavenjazyka1", "Smazanjazyka1", "Pipojennovhojazyka1", "Vytvoenstopy1",
-          "Obnovenzezlohy1"}) {
+    for (const char* command : {"Pidnnovhojazyka1", "Zmnanastavenjazyka1", "Smazanjazyka1", "Pipojennovhojazyka1",
+                                "Vytvoenstopy1", "Obnovenzezlohy1"}) {
         QDialog* d = openedBy(command);
         ASSERT_NE(d, nullptr) << command;
         open << d;

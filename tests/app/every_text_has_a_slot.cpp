@@ -70,8 +70,8 @@ QString describe(const QObject* o)
 bool makersTool(const QObject* o)
 {
     static const QStringList names = {QStringLiteral("ResourceInsertGroupingMenu"),
-                                      QStringLiteral("ResourceUpdateDistributionsMenu"),
-                                      QStringLiteral("SystForm"), QStringLiteral("SysCompilation")};
+                                      QStringLiteral("ResourceUpdateDistributionsMenu"), QStringLiteral("SystForm"),
+                                      QStringLiteral("SysCompilation")};
     for (const QObject* p = o; p; p = p->parent())
         if (names.contains(p->objectName()))
             return true;
@@ -242,7 +242,8 @@ TEST_F(EveryTextHasASlot, EveryLanguageChosenLaterReplacesEveryShownText)
         ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         const QStringList left = unreached(QStringLiteral("{{%1:").arg(tables[n - 1]));
         EXPECT_TRUE(left.isEmpty()) << tables[n - 1].toStdString() << ": " << left.size()
-                                    << " texts outside its table:\n" << left.join('\n').toStdString();
+                                    << " texts outside its table:\n"
+                                    << left.join('\n').toStdString();
     }
 }
 

@@ -166,7 +166,8 @@ TEST(ProgramPalette, TheWindowFollowsTheDesktopPaletteAndThePanelsKeepTheLearner
 // Every character of a language's texts has a glyph in the font the window then uses.
 TEST_F(ProgramLook, EveryScriptIsDrawnWithRealGlyphs)
 {
-    const char* const languages[] = {"Japanese", "Chinese", "Korean", "Thai", "Hebrew", "Greek", "Russian", "Ukrainian"};
+    const char* const languages[] = {"Japanese", "Chinese", "Korean",  "Thai",
+                                     "Hebrew",   "Greek",   "Russian", "Ukrainian"};
     for (const char* language : languages) {
         choose(language);
         TSLDatabase db;

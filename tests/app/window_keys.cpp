@@ -39,8 +39,8 @@ const char* const kLiteral = R"re(\((?:QStringLiteral|QLatin1String)\("([A-Za-z0
 
 TEST(WindowKeys, EveryMenuNameTheWiringUsesIsInTheMenuTable)
 {
-    QSet<QString> names = namesUsed(QStringLiteral(R"((?:\baction|actions_\.value|\bmenu|menus_\.value))") +
-                                    QLatin1String(kLiteral));
+    QSet<QString> names =
+        namesUsed(QStringLiteral(R"((?:\baction|actions_\.value|\bmenu|menus_\.value))") + QLatin1String(kLiteral));
     // The scan must see the wiring at all.
     EXPECT_GT(names.size(), 20);
     for (const char* const* list : {kTopicMenuItems, kPlayMenuItems, kAllowPlayMenuItems, kAllowRecordMenuItems}) {
@@ -54,8 +54,8 @@ TEST(WindowKeys, EveryMenuNameTheWiringUsesIsInTheMenuTable)
 
 TEST(WindowKeys, EveryWidgetNameTheMainWindowLooksUpIsInTheWindow)
 {
-    const QSet<QString> names = namesUsed(QStringLiteral(R"((?:\bw_\.|\b)findChild<[A-Za-z:]+\*>)") +
-                                          QLatin1String(kLiteral));
+    const QSet<QString> names =
+        namesUsed(QStringLiteral(R"((?:\bw_\.|\b)findChild<[A-Za-z:]+\*>)") + QLatin1String(kLiteral));
     EXPECT_GT(names.size(), 3);
     TempInstall install;
     FixedInstallSettings installSettings{QStringLiteral("/opt/tesmoli")};

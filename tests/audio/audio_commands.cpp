@@ -1,5 +1,5 @@
-#include "audio/AudioCommands.h"
 #include "WaveFixtures.h"
+#include "audio/AudioCommands.h"
 #include "audio/Scramble.h"
 #include "audio/waveio.h"
 #include "core/RunState.h"

@@ -1,5 +1,5 @@
-#include "audio/AudioPanel.h"
 #include "audio/AudioCommands.h"
+#include "audio/AudioPanel.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "platform/AudioDeviceFake.h"

@@ -1,5 +1,5 @@
-#include "audio/ClipSetAside.h"
 #include "audio/AudioStore.h"
+#include "audio/ClipSetAside.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "audio/PcmConvert.h"
 #include "WaveFixtures.h"
+#include "audio/PcmConvert.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Which voice speaks a side of a pair, and the synthesizer behind it.
-#include "audio/SpeechVoices.h"
 #include "WaveFixtures.h"
 #include "audio/EspeakSpeech.h"
+#include "audio/SpeechVoices.h"
 #include "platform/KeyboardLayouts.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,9 @@ TEST_P(VoiceChoice, FollowsTheKeyboardThenTheName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VoiceChoice, ::testing::ValuesIn(kVoiceCases),
-                         [](const ::testing::TestParamInfo<VoiceCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<VoiceCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 

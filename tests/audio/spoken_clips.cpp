@@ -1,9 +1,9 @@
 // Spoken clips for records without one: the clips made with the real synthesizer
 // (format, sound, place), what is never touched, and speaking a missing clip while playing.
-#include "audio/SpokenClips.h"
 #include "WaveFixtures.h"
 #include "audio/AudioCommands.h"
 #include "audio/EspeakSpeech.h"
+#include "audio/SpokenClips.h"
 #include "audio/waveio.h"
 #include "core/RunState.h"
 #include "core/Settings.h"

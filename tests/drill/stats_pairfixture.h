@@ -32,8 +32,8 @@ struct PairFixture {
         const int id = nextId++;
         db.ExecSQL(QStringLiteral("INSERT INTO tst (Id, L1, L2, Lesson, Typeq, GoodAnsWA, GoodAnsWAF, GoodAnsQS, "
                                   "GoodAnsQSF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {id, QStringLiteral("l1 %1").arg(id).toLatin1(), QStringLiteral("l2 %1").arg(id).toLatin1(), lesson, typeq, right[0],
-                    right[1], right[2], right[3]});
+                   {id, QStringLiteral("l1 %1").arg(id).toLatin1(), QStringLiteral("l2 %1").arg(id).toLatin1(), lesson,
+                    typeq, right[0], right[1], right[2], right[3]});
         db.Commit();
         return id;
     }

@@ -60,9 +60,12 @@ TEST_F(StatisticsTest, CountsEqualOneQueryPerNumber)
     struct Odd {
         SLValue lesson, typeq, wa, waf, qs, qsf;
     } odd[] = {
-        {3, 1, 2, nullptr, QByteArray("x"), 2.5},    {3, nullptr, 1, 6, 0.5, QByteArray("")},
-        {nullptr, 2, 6, 6, nullptr, 3},             {3, 999, 6, 6, 6, 6},
-        {3, 1, nullptr, 6, 6, 6},                   {QByteArray("3"), 4, 5, 5, 5, 5},
+        {3, 1, 2, nullptr, QByteArray("x"), 2.5},
+        {3, nullptr, 1, 6, 0.5, QByteArray("")},
+        {nullptr, 2, 6, 6, nullptr, 3},
+        {3, 999, 6, 6, 6, 6},
+        {3, 1, nullptr, 6, 6, 6},
+        {QByteArray("3"), 4, 5, 5, 5, 5},
         {3.0, 1, 4, QByteArray("4"), -1, 4},
     };
     for (const Odd& o : odd)

@@ -259,7 +259,9 @@ TEST_F(TrainerTest, TheStatusBarCountsARecordAddedInWriteMode)
     TForm1& w = open();
     w.showOverviewPanel();
     const qint64 before = value(QStringLiteral("SELECT count(*) FROM _csen"));
-    const auto count = [&w](int panel) { return w.statusPanel(panel)->text().section(QLatin1Char(' '), 0, 0).toLongLong(); };
+    const auto count = [&w](int panel) {
+        return w.statusPanel(panel)->text().section(QLatin1Char(' '), 0, 0).toLongLong();
+    };
     ASSERT_EQ(count(11), before);
 
     RecordEditor& editor = w.subsystems().editor();

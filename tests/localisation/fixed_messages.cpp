@@ -22,7 +22,8 @@ TEST(FixedMessages, AKnownMessageTakesItsSlotTextAndKeepsWhatFollows)
     };
     for (const auto& c : cases)
         EXPECT_EQ(localisedMessage(QString::fromUtf8(c.shown), german), QString::fromUtf8(c.expected)) << c.shown;
-    EXPECT_EQ(localisedMessage(QStringLiteral("No audio output device."), {}), QStringLiteral("No audio output device."));
+    EXPECT_EQ(localisedMessage(QStringLiteral("No audio output device."), {}),
+              QStringLiteral("No audio output device."));
 }
 
 // The English table holds each message exactly as the lower layers raise it, so

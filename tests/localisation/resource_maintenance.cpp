@@ -26,8 +26,11 @@ protected:
         ASSERT_TRUE(install.valid());
         db.DBName = install.dbPath();
         db.Open();
-        fill("res_en", {{1, "Konec", "End", 1}, {2, "Ahoj", "Hello", 1}, {3, "Ahoj", "Hello", 2},
-                        {4, "Dobr&#253; den", "Good day", 3}, {5, "Zav&#345;&#237;t", "Close", 1}});
+        fill("res_en", {{1, "Konec", "End", 1},
+                        {2, "Ahoj", "Hello", 1},
+                        {3, "Ahoj", "Hello", 2},
+                        {4, "Dobr&#253; den", "Good day", 3},
+                        {5, "Zav&#345;&#237;t", "Close", 1}});
         fill("res_cs", {{1, "Konec", "Konec", 1}, {2, "Ahoj", "Ahoj", 1}});
         fill("res_fr", {{1, "Konec", "Fin", 1}, {2, "Ahoj", "Salut", 1}, {3, "Nov&#253;", "Nouveau", 4}});
     }
@@ -73,9 +76,8 @@ TEST_F(ResourceMaintenance, GroupingKeepsEachSourceTextOnceInTextOrder)
 {
     EXPECT_EQ(groupResources(db, "en", false), 4);
     // One row per distinct source text, numbered in L1 order; "Ahoj" appears once.
-    EXPECT_EQ(rows("rstra_en"),
-              QStringList({"1|Ahoj|Hello|1|", "2|Dobr&#253; den|Good day|3|", "3|Konec|End|1|",
-                           "4|Zav&#345;&#237;t|Close|1|"}));
+    EXPECT_EQ(rows("rstra_en"), QStringList({"1|Ahoj|Hello|1|", "2|Dobr&#253; den|Good day|3|", "3|Konec|End|1|",
+                                             "4|Zav&#345;&#237;t|Close|1|"}));
 }
 
 TEST_F(ResourceMaintenance, FrenchGroupingTakesTheCzechWorkTextAsBase)
@@ -86,8 +88,7 @@ TEST_F(ResourceMaintenance, FrenchGroupingTakesTheCzechWorkTextAsBase)
 
     EXPECT_EQ(groupResources(db, "fr", true), 3);
     // "Nový" has no Czech work row, so its base stays empty.
-    EXPECT_EQ(rows("rstra_fr"),
-              QStringList({"1|Ahoj|Salut|1|Ahoj", "2|Konec|Fin|1|Konec!", "3|Nov&#253;|Nouveau|4|"}));
+    EXPECT_EQ(rows("rstra_fr"), QStringList({"1|Ahoj|Salut|1|Ahoj", "2|Konec|Fin|1|Konec!", "3|Nov&#253;|Nouveau|4|"}));
 }
 
 TEST_F(ResourceMaintenance, GroupingAgainAddsOnlyNewTextsAndKeepsTranslations)
@@ -125,8 +126,10 @@ TEST_F(ResourceMaintenance, DistributionCopiesTranslationsToEveryRowOfTheSourceT
 // source alone once turned "Show answer" into "View" and "Write" into "Records".
 TEST_F(ResourceMaintenance, TranslationsSharingASourceTextStaySeparate)
 {
-    fill("res_en", {{1, "Zobrazen&#237;", "View", 1}, {2, "Zobrazen&#237;", "Show answer", 1},
-                    {3, "Zobrazen&#237;", "View", 8}, {4, "Konec", "End", 1}});
+    fill("res_en", {{1, "Zobrazen&#237;", "View", 1},
+                    {2, "Zobrazen&#237;", "Show answer", 1},
+                    {3, "Zobrazen&#237;", "View", 8},
+                    {4, "Konec", "End", 1}});
     EXPECT_EQ(groupResources(db, "en", false), 3);
     db.ExecSQL("UPDATE rstra_en SET L2=? WHERE L1=? AND baseq=?", {"Display", "Zobrazen&#237;", "View"});
     db.Commit();

@@ -18,8 +18,8 @@ struct TextRow {
 QList<TextRow> rowsBesideEnglish(TSLDatabase& db, const QString& table)
 {
     TSLDataSet ds(&db);
-    ds.setSQL(QStringLiteral("SELECT e.L2 AS E, t.L2 AS T FROM res_en e JOIN %1 t ON t.Id = e.Id ORDER BY e.Id")
-                  .arg(table));
+    ds.setSQL(
+        QStringLiteral("SELECT e.L2 AS E, t.L2 AS T FROM res_en e JOIN %1 t ON t.Id = e.Id ORDER BY e.Id").arg(table));
     ds.Open();
     QList<TextRow> rows;
     for (; !ds.Eof(); ds.Next())
@@ -65,7 +65,8 @@ TEST(TextTables, EveryLanguageIsCompleteTranslatedAndKeepsWhatMessagesJoin)
         for (const TextRow& r : rows) {
             if (r.english.trimmed().isEmpty())
                 continue;
-            EXPECT_FALSE(r.text.trimmed().isEmpty()) << table.toStdString() << ": empty for " << r.english.toStdString();
+            EXPECT_FALSE(r.text.trimmed().isEmpty())
+                << table.toStdString() << ": empty for " << r.english.toStdString();
             EXPECT_EQ(placeholders(r.text), placeholders(r.english))
                 << table.toStdString() << ": " << r.text.toStdString();
             // Fragments the program joins keep the blank it does not add itself.
@@ -76,6 +77,7 @@ TEST(TextTables, EveryLanguageIsCompleteTranslatedAndKeepsWhatMessagesJoin)
         }
         // Names, codes, percentages and words a language shares with English stay;
         // a table that is mostly English is an untranslated one.
-        EXPECT_LT(sameAsEnglish, englishRows / 12) << table.toStdString() << ": " << sameAsEnglish << " texts as in English";
+        EXPECT_LT(sameAsEnglish, englishRows / 12)
+            << table.toStdString() << ": " << sameAsEnglish << " texts as in English";
     }
 }

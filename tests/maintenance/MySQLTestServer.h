@@ -44,13 +44,13 @@ inline MySQLParams testServerParams()
 }
 
 // Connects to the test server; without one the test is skipped, or fails under CI.
-#define CONNECT_TEST_SERVER_OR_SKIP(connection)                                                                    \
-    do {                                                                                                           \
-        try {                                                                                                      \
-            (connection).Open(testServerParams());                                                                 \
-        } catch (const TMySQLError& e) {                                                                           \
-            if (qEnvironmentVariableIsSet("CI"))                                                                   \
-                FAIL() << "no MySQL test server (run scripts/mariadb-server.sh): " << e.message().toStdString();    \
-            GTEST_SKIP() << "no MySQL test server (run scripts/mariadb-server.sh): " << e.message().toStdString(); \
-        }                                                                                                          \
+#define CONNECT_TEST_SERVER_OR_SKIP(connection)                                                                        \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            (connection).Open(testServerParams());                                                                     \
+        } catch (const TMySQLError& e) {                                                                               \
+            if (qEnvironmentVariableIsSet("CI"))                                                                       \
+                FAIL() << "no MySQL test server (run scripts/mariadb-server.sh): " << e.message().toStdString();       \
+            GTEST_SKIP() << "no MySQL test server (run scripts/mariadb-server.sh): " << e.message().toStdString();     \
+        }                                                                                                              \
     } while (0)

@@ -104,13 +104,12 @@ TEST_F(MySQLFunctions, MergeByIdCopiesTheRuleColumnAndKeepsQuotesAsText)
                        {9, "x", "nobody", 1, 1, "b9", 1}});
 
     QList<int> steps;
-    EXPECT_EQ(mergeFromSQLite(source.db, "mrgsrc", server, "mrgtarget", MergeIndex::Id,
-                              rule("MySQL.L2:=SQLite.L2"), [&](int n) { steps << n; }),
+    EXPECT_EQ(mergeFromSQLite(source.db, "mrgsrc", server, "mrgtarget", MergeIndex::Id, rule("MySQL.L2:=SQLite.L2"),
+                              [&](int n) { steps << n; }),
               3);
     EXPECT_EQ(steps, QList<int>({1, 2, 3}));
-    EXPECT_EQ(serverRows("mrgtarget"),
-              QStringList({"1|jedna|O'Brien \"one\"; DROP TABLE mrgtarget|1|1|NULL||0", "2|dva|two|1|1|NULL||0",
-                           "3|tri|L1|1|1|NULL||0"}));
+    EXPECT_EQ(serverRows("mrgtarget"), QStringList({"1|jedna|O'Brien \"one\"; DROP TABLE mrgtarget|1|1|NULL||0",
+                                                    "2|dva|two|1|1|NULL||0", "3|tri|L1|1|1|NULL||0"}));
 
     mergeFromSQLite(source.db, "mrgsrc", server, "mrgtarget", MergeIndex::Id, rule("MySQL.markerq:=SQLite.markerq"));
     EXPECT_EQ(server.Query("SELECT markerq FROM mrgtarget WHERE ID=3").value(0, "markerq"), "7");
@@ -172,9 +171,8 @@ TEST(CounterBands, EdgesOfTheBands)
 {
     struct Case {
         int id, low, high;
-    } cases[] = {{1, 8, 29},    {300, 8, 29},  {301, 7, 29},  {1000, 3, 19}, {1001, 4, 14}, {1101, 0, 14},
-                 {1700, 0, 3},  {1701, 0, 2},  {2200, 0, 1},  {2900, 0, 1},  {2901, 0, 0},  {3300, 0, 0},
-                 {3301, -1, -1}, {0, -1, -1}};
+    } cases[] = {{1, 8, 29},   {300, 8, 29}, {301, 7, 29}, {1000, 3, 19}, {1001, 4, 14}, {1101, 0, 14},  {1700, 0, 3},
+                 {1701, 0, 2}, {2200, 0, 1}, {2900, 0, 1}, {2901, 0, 0},  {3300, 0, 0},  {3301, -1, -1}, {0, -1, -1}};
     for (const Case& c : cases) {
         const CounterBand b = counterBand(c.id);
         EXPECT_EQ(b.low, c.low) << c.id;

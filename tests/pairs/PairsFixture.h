@@ -37,13 +37,15 @@ protected:
     }
     bool tableExists(const QString& name)
     {
-        return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), {name.toLatin1()}) > 0;
+        return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"),
+                      {name.toLatin1()}) > 0;
     }
     // Declared type of a column of a table.
     QString columnType(const QString& table, const QString& column)
     {
         TSLDataSet ds(&db);
-        ds.setSQL(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name=?"), {table.toLatin1(), column.toLatin1()});
+        ds.setSQL(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name=?"),
+                  {table.toLatin1(), column.toLatin1()});
         ds.Open();
         return ds.RecordCount() ? ds.Field(0).AsString() : QString();
     }

@@ -32,8 +32,8 @@ protected:
         db.ExecSQL(QStringLiteral("INSERT INTO lnglist (Id, tableq, texts, L1des, L2des, L1ML, L2ML, L1Keyboard, "
                                   "L2Keyboard) VALUES ((SELECT ifnull(max(Id),0)+1 FROM lnglist), 'tst', 'Test', ?, "
                                   "?, ?, ?, 1029, 1031)"),
-                   {StrToUnicode(QStringLiteral("Čeština")), StrToUnicode(QStringLiteral("Deutsch")),
-                    l1Unicode ? 1 : 0, l2Unicode ? 1 : 0});
+                   {StrToUnicode(QStringLiteral("Čeština")), StrToUnicode(QStringLiteral("Deutsch")), l1Unicode ? 1 : 0,
+                    l2Unicode ? 1 : 0});
         db.Commit();
         settings = std::make_unique<Settings>(db);
         settings->load();

@@ -54,7 +54,9 @@ TEST_F(ExportTest, HtmlTableOfTheVisibleColumns)
         "collapse; border: 1px solid #666666\">\r\n<tr>\r\n";
     expected += "<td bgcolor=\"#ffffff\" width=\"200\">\r\n" + font + "\r\n<b>\r\n" +
                 CodePage::fromUnicode(QStringLiteral("Čeština")) + "\r\n</b>\r\n</td>\r\n</font>\r\n";
-    expected += "<td bgcolor=\"#ffffff\" width=\"80\">\r\n" + font + "\r\n<b>\r\nPo\xe8" "et OK\r\n</b>\r\n</td>\r\n"
+    expected += "<td bgcolor=\"#ffffff\" width=\"80\">\r\n" + font +
+                "\r\n<b>\r\nPo\xe8"
+                "et OK\r\n</b>\r\n</td>\r\n"
                 "</font>\r\n</tr>\r\n";
     auto row = [&](const QByteArray& text, const QByteArray& count) {
         return "<tr>\r\n<td bgcolor=\"#FFFFFF\" align=\"left\" width=\"200\">\r\n" + font + "\r\n" + text +
@@ -71,9 +73,8 @@ TEST_F(ExportTest, DelimitedTextsHoldAllColumns)
     const QByteArray txt = ExportWriter::delimitedText(exportGrid, QLatin1Char(';'), false);
     ASSERT_GE(txt.size(), 2);
     EXPECT_EQ(txt.left(2), QByteArray("\xff\xfe"));
-    EXPECT_EQ(fromUtf16(txt),
-              QStringLiteral("\uFEFFPříliš;\"zu; \"\"viel\"\"\";3;0;3;0;1;;;;;;;;2;1;False\r\n"
-                             "a@b;x;0;0;0;0;2;;;;;;n;;1;0;True\r\n"));
+    EXPECT_EQ(fromUtf16(txt), QStringLiteral("\uFEFFPříliš;\"zu; \"\"viel\"\"\";3;0;3;0;1;;;;;;;;2;1;False\r\n"
+                                             "a@b;x;0;0;0;0;2;;;;;;n;;1;0;True\r\n"));
 
     const QByteArray txc = ExportWriter::delimitedText(exportGrid, QLatin1Char('@'), true);
     EXPECT_EQ(fromUtf16(txc),
@@ -97,8 +98,7 @@ TEST_F(ExportTest, WritesByEndingAndLeavesTheGridAsItWas)
     EXPECT_EQ(html.readAll(), ExportWriter::htmlTable(exportGrid));
 
     QString error;
-    EXPECT_EQ(ExportWriter::write(dir.filePath("missing/out.txt"), exportGrid, &error),
-              ExportWriter::Result::Failed);
+    EXPECT_EQ(ExportWriter::write(dir.filePath("missing/out.txt"), exportGrid, &error), ExportWriter::Result::Failed);
     EXPECT_TRUE(error.contains("missing/out.txt")) << error.toStdString();
     EXPECT_EQ(grid->model()->cellText(0, ColFirst), before);
 }

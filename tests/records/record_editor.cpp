@@ -193,8 +193,8 @@ TEST_F(RecordEditorTest, TopicAndLessonChangesAskFirst)
 
     answers = {false};
     EXPECT_FALSE(editor->changeTopic(3));
-    EXPECT_EQ(questions.last(), defaultRecordsLabel("x_PRE") + defaultRecordsLabel("x_Grammar") +
-                                    defaultRecordsLabel("x_REA"));
+    EXPECT_EQ(questions.last(),
+              defaultRecordsLabel("x_PRE") + defaultRecordsLabel("x_Grammar") + defaultRecordsLabel("x_REA"));
     EXPECT_EQ(number("SELECT Typeq FROM tst WHERE Id=1"), 1);
     EXPECT_EQ(editor->currentTopic(), 1);
     EXPECT_EQ(refreshes, 0);
@@ -227,8 +227,8 @@ TEST_F(RecordEditorTest, DeleteAsksWithShortenedTextsAndTheIdIsReused)
     answers = {false};
     EXPECT_FALSE(editor->deleteRecord());
     EXPECT_EQ(number("SELECT count(*) FROM tst"), 2);
-    const QString expected = defaultRecordsLabel("x_DEL") + "\r\n\r\n\"" + QString(100, QLatin1Char('x')) +
-                             "...\"\r\n\"short\"";
+    const QString expected =
+        defaultRecordsLabel("x_DEL") + "\r\n\r\n\"" + QString(100, QLatin1Char('x')) + "...\"\r\n\"short\"";
     EXPECT_EQ(questions.last(), expected);
 
     answers = {true};

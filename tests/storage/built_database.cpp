@@ -147,9 +147,9 @@ TEST(StagedDatabase, AnExistingDatabaseIsNeverReplaced)
     const QString dst = dir.filePath(QStringLiteral("Data/tesmoli.db"));
     const QString script = QStringLiteral(TESMOLI_SOURCE_DIR "/data/StageDatabase.cmake");
     auto stage = [&] {
-        return QProcess::execute(QStringLiteral("cmake"), {QStringLiteral("-DSRC=") + TempInstall::builtDatabase(),
-                                                           QStringLiteral("-DDST=") + dst, QStringLiteral("-P"),
-                                                           script});
+        return QProcess::execute(QStringLiteral("cmake"),
+                                 {QStringLiteral("-DSRC=") + TempInstall::builtDatabase(),
+                                  QStringLiteral("-DDST=") + dst, QStringLiteral("-P"), script});
     };
     ASSERT_EQ(stage(), 0);
     ASSERT_TRUE(QFile::exists(dst));

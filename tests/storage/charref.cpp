@@ -55,7 +55,9 @@ TEST(CharRef, DecodesMalformedAndLargeReferences)
         {"&#99999999999;", QStringLiteral("&#99999999999;")},
         {"&#269;&#", QStringLiteral("č&#")},
         // Bytes outside references are read in the code page (windows-1250: 0xE8 is č).
-        {"\xE8" "ert", QStringLiteral("čert")},
+        {"\xE8"
+         "ert",
+         QStringLiteral("čert")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UnicodeToStr(c.stored), c.text) << c.stored.toStdString();
@@ -68,7 +70,8 @@ TEST(CharRef, DecodesMalformedAndLargeReferences)
 TEST(CodePage, ConvertsAndSubstitutes)
 {
     ASSERT_EQ(CodePage::name(), QStringLiteral("windows-1250"));
-    EXPECT_EQ(ToCodePage(QStringLiteral("Příliš žluťoučký")), QByteArray("P\xF8\xED" "li\x9A \x9Elu\x9Dou\xE8k\xFD"));
+    EXPECT_EQ(ToCodePage(QStringLiteral("Příliš žluťoučký")), QByteArray("P\xF8\xED"
+                                                                         "li\x9A \x9Elu\x9Dou\xE8k\xFD"));
     EXPECT_EQ(ToCodePage(QStringLiteral("say \"x\"")), QByteArray("say \"x\""));
     // Cyrillic and CJK are not in windows-1250: the substitute "?" stands for each character.
     EXPECT_EQ(ToCodePage(QStringLiteral("Да 日")), QByteArray("?? ?"));

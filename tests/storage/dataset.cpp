@@ -17,13 +17,12 @@ TEST_F(StorageTest, MaxIdOfEmptyTableIsOneNullRow)
 TEST_F(StorageTest, ComputedColumnsAreFloatsAndTableColumnsFollowTheirDeclaration)
 {
     exec(PairStatements::createPairTable(QStringLiteral("words"), true, false));
-    exec(QStringLiteral("INSERT INTO words (Id, L1, L2, Lesson, markerq) VALUES (?, ?, ?, ?, ?)"),
-         {7, "a", "b", 3, 1});
+    exec(QStringLiteral("INSERT INTO words (Id, L1, L2, Lesson, markerq) VALUES (?, ?, ?, ?, ?)"), {7, "a", "b", 3, 1});
     auto ds = query(QStringLiteral("SELECT Id, L1, L2, markerq, max(Id) as Mxl, (Lesson+0) as Xl FROM words"));
     ASSERT_EQ(ds->RecordCount(), 1);
-    EXPECT_EQ(ds->FieldByName("Id").kind(), TSLFieldKind::Text);     // int(6)
-    EXPECT_EQ(ds->FieldByName("L1").kind(), TSLFieldKind::Text);     // longtext
-    EXPECT_EQ(ds->FieldByName("L2").kind(), TSLFieldKind::Text);     // varchar(255)
+    EXPECT_EQ(ds->FieldByName("Id").kind(), TSLFieldKind::Text); // int(6)
+    EXPECT_EQ(ds->FieldByName("L1").kind(), TSLFieldKind::Text); // longtext
+    EXPECT_EQ(ds->FieldByName("L2").kind(), TSLFieldKind::Text); // varchar(255)
     EXPECT_EQ(ds->FieldByName("Mxl").kind(), TSLFieldKind::Float);
     EXPECT_EQ(ds->FieldByName("Xl").kind(), TSLFieldKind::Float);
     EXPECT_DOUBLE_EQ(ds->FieldByName("Mxl").Value().toDouble(), 7.0);
@@ -180,7 +179,7 @@ TEST_F(StorageTest, ValuesReadBackExactlyOverManyRows)
     exec(QStringLiteral("CREATE TABLE t (a integer, b text, c text, d float)"));
     struct Row {
         SLValue a, b, c, d;
-        const char* a_, *d_; // a and d as the data set delivers them; nullptr for null
+        const char *a_, *d_; // a and d as the data set delivers them; nullptr for null
     };
     const QByteArray huge(3 << 20, 'h');
     std::vector<Row> rows = {

@@ -43,7 +43,8 @@ QHash<QString, QString> readTexts(const QString& path)
     QHash<QString, QString> texts;
     for (const TsvRow& row : readTsv(path)) {
         if (row.cells.size() < 2)
-            throw std::runtime_error(QStringLiteral("%1:%2: expected key<TAB>text").arg(path).arg(row.line).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1:%2: expected key<TAB>text").arg(path).arg(row.line).toStdString());
         QString text = row.cells.mid(1).join(QLatin1Char('\t'));
         text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
         texts.insert(row.cells[0], text);
@@ -70,7 +71,8 @@ PairSource readPair(const QString& path)
         if (skipped(line))
             continue;
         auto fail = [&](const char* what) {
-            throw std::runtime_error(QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(QLatin1String(what)).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(QLatin1String(what)).toStdString());
         };
         if (line.trimmed() == QLatin1String("[pair]")) {
             section = Pair;

@@ -52,8 +52,8 @@ void buildLang(TSLDatabase& db, const QString& dataDir)
         bool isNumber = false;
         const qint64 number = value.toLongLong(&isNumber);
         SLValue bound = encoded.contains(column) ? SLValue(StrToUnicode(value))
-                        : isNumber                ? SLValue(number)
-                                                  : SLValue(ToCodePage(value));
+                        : isNumber               ? SLValue(number)
+                                                 : SLValue(ToCodePage(value));
         db.ExecSQL(QStringLiteral("UPDATE lang SET %1=?").arg(SLIdentifier::quoted(column)), {bound});
     }
 }
@@ -123,8 +123,8 @@ void buildGrammarLanguages(TSLDatabase& db, const QString& dataDir)
 void buildPair(TSLDatabase& db, const PairSource& pair)
 {
     static const QSet<QString> encodedTexts = {"texts", "L1des", "L2des", "L1menudsc", "L2menudsc"};
-    static const QSet<QString> plainTexts = {"tableq", "audioprf1", "audioprf2", "L1short", "L2short",
-                                             "FName1", "FName2", "FName3", "FName4", "FName5", "FName6", "FName7"};
+    static const QSet<QString> plainTexts = {"tableq", "audioprf1", "audioprf2", "L1short", "L2short", "FName1",
+                                             "FName2", "FName3",    "FName4",    "FName5",  "FName6",  "FName7"};
     const QStringList& known = PairStatements::lnglistColumns();
     QStringList columns;
     QStringList marks;
@@ -146,14 +146,15 @@ void buildPair(TSLDatabase& db, const PairSource& pair)
             values << number;
         }
     }
-    db.ExecSQL(QStringLiteral("INSERT INTO lnglist (%1) VALUES (%2)").arg(columns.join(", "), marks.join(", ")), values);
+    db.ExecSQL(QStringLiteral("INSERT INTO lnglist (%1) VALUES (%2)").arg(columns.join(", "), marks.join(", ")),
+               values);
 
     const QString table = pair.value(QStringLiteral("tableq"));
     const bool l1Unicode = pair.value(QStringLiteral("L1ML")) == QLatin1String("1");
     const bool l2Unicode = pair.value(QStringLiteral("L2ML")) == QLatin1String("1");
     db.ExecSQL(PairStatements::createPairTable(table, l1Unicode, l2Unicode));
 
-    static const QSet<QString> recordColumns = {"Lesson", "Typeq", "wordtyp", "L1", "L2", "baseq",
+    static const QSet<QString> recordColumns = {"Lesson", "Typeq", "wordtyp", "L1",    "L2", "baseq",
                                                 "q1",     "q2",    "q3",      "basew", "q4", "q5"};
     for (const QString& c : pair.recordColumns)
         if (!recordColumns.contains(c))
