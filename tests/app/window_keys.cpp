@@ -35,7 +35,7 @@ QSet<QString> namesUsed(const QString& pattern)
     return names;
 }
 
-const char* const kLiteral = R"re(\((?:QStringLiteral|QLatin1String)\("([A-Za-z0-9_]+)"\))re";
+const char* const kLiteral = R"re(\(\s*(?:QStringLiteral|QLatin1String)\("([A-Za-z0-9_]+)"\))re";
 
 TEST(WindowKeys, EveryMenuNameTheWiringUsesIsInTheMenuTable)
 {
