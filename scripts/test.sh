@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as
+# Installs what is missing, checks the formatting, builds everything with warnings as
 # errors and runs every test headless, with the services the tests need (a PulseAudio
 # null sink and virtual source, and a throw-away MariaDB server for the maker's MySQL
 # functions); then builds the suite once more with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs it again. TESMOLI_SANITIZE=0 leaves that run out.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+bash "$TOP/scripts/check-format.sh"
 build_all
 bash "$TOP/scripts/audio-devices.sh"
 # A server that does not start makes the MySQL tests report it; the rest still run.
