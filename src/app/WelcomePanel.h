@@ -11,4 +11,7 @@ public:
 
 signals:
     void dismissed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
