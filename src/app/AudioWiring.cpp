@@ -73,26 +73,26 @@ void SubsystemWiring::buildAudio()
         (slot < 2 ? audioPanel_->questionPanel() : audioPanel_->answerPanel())->setExpanded(true);
     };
     for (int slot = 0; slot < 5; ++slot) {
-        if (QAction* a = w_.action(QLatin1String(kPlayMenuItems[slot])))
+        if (QAction* a = w_.action(kPlayMenuItems[slot]))
             connect(a, &QAction::triggered, this, [this, slot, showSlotPage] {
                 showSlotPage(slot);
                 audio_->playDirect(slot, 0);
             });
-        if (QAction* a = w_.action(QLatin1String(kAllowPlayMenuItems[slot])))
+        if (QAction* a = w_.action(kAllowPlayMenuItems[slot]))
             connect(a, &QAction::triggered, this, [this, slot, showSlotPage](bool on) {
                 showSlotPage(slot);
                 audio_->setAllowPlay(slot, on);
             });
-        if (QAction* a = w_.action(QLatin1String(kAllowRecordMenuItems[slot])))
+        if (QAction* a = w_.action(kAllowRecordMenuItems[slot]))
             connect(a, &QAction::triggered, this, [this, slot, showSlotPage](bool on) {
                 showSlotPage(slot);
                 if (audio_->allowRecord(slot) != on)
                     audio_->toggleAllowRecord(slot);
             });
     }
-    if (QAction* a = w_.action(QStringLiteral("Audiozdrojzdisku1")))
+    if (QAction* a = w_.action(MenuItem::Audiozdrojzdisku1))
         connect(a, &QAction::triggered, this, [this] { audio_->setAudioSource(AudioSource::Disk); });
-    if (QAction* a = w_.action(QStringLiteral("AudiozdrojzCD1")))
+    if (QAction* a = w_.action(MenuItem::AudiozdrojzCD1))
         connect(a, &QAction::triggered, this, [this] {
             audio_->setAudioSource(AudioSource::CdDvd);
             w_.showPanel(QStringLiteral("XAudio"));
@@ -101,9 +101,9 @@ void SubsystemWiring::buildAudio()
     // The menu marks follow the commands' state, whoever changed it.
     connect(audio_, &AudioCommands::stateChanged, this, [this] {
         for (int slot = 0; slot < 5; ++slot) {
-            if (QAction* a = w_.action(QLatin1String(kAllowPlayMenuItems[slot])))
+            if (QAction* a = w_.action(kAllowPlayMenuItems[slot]))
                 a->setChecked(audio_->allowPlay(slot));
-            if (QAction* a = w_.action(QLatin1String(kAllowRecordMenuItems[slot]))) {
+            if (QAction* a = w_.action(kAllowRecordMenuItems[slot])) {
                 a->setChecked(audio_->allowRecord(slot));
                 a->setEnabled(audio_->recordSwitchesEnabled());
             }

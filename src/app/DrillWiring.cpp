@@ -100,33 +100,33 @@ void SubsystemWiring::buildDrill()
     connect(testSettings_, &TestSettings::lessonChanged, &w_, &TForm1::setSelectedLesson);
 
     // Menu mirrors of the choices: the menu calls the choice, the choice checks the menu.
-    auto menuCall = [this](const char* name, auto call) {
-        if (QAction* a = w_.action(QLatin1String(name)))
+    auto menuCall = [this](MenuItem name, auto call) {
+        if (QAction* a = w_.action(name))
             connect(a, &QAction::triggered, this, call);
     };
-    auto check = [this](const QString& name) {
+    auto check = [this](MenuItem name) {
         if (QAction* a = w_.action(name))
             a->setChecked(true);
     };
-    menuCall("User11", [this] { testSettings_->chooseUser(0); });
-    menuCall("User21", [this] { testSettings_->chooseUser(1); });
-    menuCall("Pisem1", [this] { testSettings_->chooseTestType(true); });
-    menuCall("Mluven1", [this] { testSettings_->chooseTestType(false); });
-    menuCall("LPZlevadoprava1", [this] { testSettings_->chooseDirection(0); });
-    menuCall("PLZpravadoleva1", [this] { testSettings_->chooseDirection(1); });
-    menuCall("Bezlimitu1", [this] { testSettings_->chooseLimits(false); });
-    menuCall("Limit1", [this] { testSettings_->chooseLimits(true); });
-    menuCall("Vechnylekce1", [this] { testSettings_->chooseAllLessons(); });
-    menuCall("Vybranlekce1", [this] {
+    menuCall(MenuItem::User11, [this] { testSettings_->chooseUser(0); });
+    menuCall(MenuItem::User21, [this] { testSettings_->chooseUser(1); });
+    menuCall(MenuItem::Pisem1, [this] { testSettings_->chooseTestType(true); });
+    menuCall(MenuItem::Mluven1, [this] { testSettings_->chooseTestType(false); });
+    menuCall(MenuItem::LPZlevadoprava1, [this] { testSettings_->chooseDirection(0); });
+    menuCall(MenuItem::PLZpravadoleva1, [this] { testSettings_->chooseDirection(1); });
+    menuCall(MenuItem::Bezlimitu1, [this] { testSettings_->chooseLimits(false); });
+    menuCall(MenuItem::Limit1, [this] { testSettings_->chooseLimits(true); });
+    menuCall(MenuItem::Vechnylekce1, [this] { testSettings_->chooseAllLessons(); });
+    menuCall(MenuItem::Vybranlekce1, [this] {
         testSettings_->chooseSelectedLessons();
         w_.showSettingsPage(0);
         selection_->Vybranlekce1Click();
     });
-    menuCall("User12", [this] {
+    menuCall(MenuItem::User12, [this] {
         w_.showSettingsPage(0);
         selection_->User12Click();
     });
-    menuCall("User22", [this] {
+    menuCall(MenuItem::User22, [this] {
         w_.showSettingsPage(0);
         selection_->User22Click();
     });
@@ -134,7 +134,7 @@ void SubsystemWiring::buildDrill()
         menuCall(kTopicMenuItems[topic], [this, topic] { testSettings_->chooseTopic(topic); });
 
     connect(testSettings_, &TestSettings::userChanged, this,
-            [check](int user) { check(user == 1 ? QStringLiteral("User21") : QStringLiteral("User11")); });
+            [check](int user) { check(user == 1 ? MenuItem::User21 : MenuItem::User11); });
     connect(testSettings_, &TestSettings::userRenamed, this, [this](int user, const QString& name) {
         static const char* const items[2][3] = {{"User11", "User12", "E11"}, {"User21", "User22", "E21"}};
         for (const char* n : items[user == 1 ? 1 : 0])
@@ -143,24 +143,23 @@ void SubsystemWiring::buildDrill()
         statisticsPage_->setUserName(user, name);
     });
     connect(testSettings_, &TestSettings::testTypeChanged, this,
-            [check](bool written) { check(written ? QStringLiteral("Pisem1") : QStringLiteral("Mluven1")); });
+            [check](bool written) { check(written ? MenuItem::Pisem1 : MenuItem::Mluven1); });
     connect(testSettings_, &TestSettings::directionChanged, this,
-            [check](int d) { check(d == 1 ? QStringLiteral("PLZpravadoleva1") : QStringLiteral("LPZlevadoprava1")); });
+            [check](int d) { check(d == 1 ? MenuItem::PLZpravadoleva1 : MenuItem::LPZlevadoprava1); });
     connect(testSettings_, &TestSettings::limitsChanged, this,
-            [check](bool on) { check(on ? QStringLiteral("Limit1") : QStringLiteral("Bezlimitu1")); });
-    connect(testSettings_, &TestSettings::lessonsChanged, this, [check](bool selected) {
-        check(selected ? QStringLiteral("Vybranlekce1") : QStringLiteral("Vechnylekce1"));
-    });
+            [check](bool on) { check(on ? MenuItem::Limit1 : MenuItem::Bezlimitu1); });
+    connect(testSettings_, &TestSettings::lessonsChanged, this,
+            [check](bool selected) { check(selected ? MenuItem::Vybranlekce1 : MenuItem::Vechnylekce1); });
     connect(testSettings_, &TestSettings::topicChanged, this, [check](int typeqq) {
         if (typeqq >= 0 && typeqq < 6)
-            check(QLatin1String(kTopicMenuItems[typeqq]));
+            check(kTopicMenuItems[typeqq]);
     });
     // A running test locks the choices that change the record set, in the menus too.
     connect(testSettings_, &TestSettings::lockChanged, this, [this](bool locked) {
         for (const char* name : {"Uivatel1", "Zmnajmnauivatele1", "Typtestu1", "Smr1", "Tma1", "Lekce1"})
             if (QMenu* m = w_.menu(QLatin1String(name)))
                 m->menuAction()->setEnabled(!locked);
-        if (QAction* a = w_.action(QStringLiteral("Nulovnpotadel1")))
+        if (QAction* a = w_.action(MenuItem::Nulovnpotadel1))
             a->setEnabled(!locked);
     });
 
@@ -254,16 +253,16 @@ void SubsystemWiring::buildDrill()
     });
 
     // "Čas" and the two indicators.
-    if (QAction* a = w_.action(QStringLiteral("Cas1")))
+    if (QAction* a = w_.action(MenuItem::Cas1))
         connect(a, &QAction::triggered, this, [this](bool on) {
             drillStatus_->setClocksShown(on);
             for (int u = 0; u < 2; ++u)
                 if (TClockWidget* clock = statisticsPage_->clock(u))
                     clock->setVisible(on);
         });
-    if (QAction* a = w_.action(QStringLiteral("Indiktorsprvnchodpovd1")))
+    if (QAction* a = w_.action(MenuItem::Indiktorsprvnchodpovd1))
         connect(a, &QAction::triggered, drillPage_, [this](bool on) { drillPage_->setIndicatorShown(1, on); });
-    if (QAction* a = w_.action(QStringLiteral("Indiktorchybnchodpovd1")))
+    if (QAction* a = w_.action(MenuItem::Indiktorchybnchodpovd1))
         connect(a, &QAction::triggered, drillPage_, [this](bool on) { drillPage_->setIndicatorShown(2, on); });
 }
 

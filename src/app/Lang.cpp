@@ -82,9 +82,9 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     // Desktop keys: accelerators in every language, F10 for the menu bar, Ctrl+Q to quit.
     connect(this, &TForm1::languageApplied, this, [this] { assignMenuAccelerators(menuBar()); });
     addMenuBarKey(this);
-    if (QAction* exit = actions_.value(QStringLiteral("Konec1")))
+    if (QAction* exit = action(MenuItem::Konec1))
         exit->setShortcut(QKeySequence::Quit);
-    if (QAction* guide = actions_.value(QStringLiteral("Pruvodce1"))) {
+    if (QAction* guide = action(MenuItem::Pruvodce1)) {
         guide->setShortcut(QKeySequence::HelpContents);
         connect(guide, &QAction::triggered, this, &TForm1::showGuide);
     }
@@ -230,7 +230,7 @@ void TForm1::connectCommands()
                 emit dialogRequested(name);
             });
     }
-    connect(actions_.value(QStringLiteral("Konec1")), &QAction::triggered, this, &QWidget::close);
+    connect(action(MenuItem::Konec1), &QAction::triggered, this, &QWidget::close);
 
     const QStringList& languages = programLanguageNames();
     for (int n = 1; n <= 27; ++n) {
@@ -246,11 +246,10 @@ void TForm1::connectCommands()
         // A panel closed by its own close box, or shown by a subsystem, is seen at once.
         connect(docks_.value(dock), &QDockWidget::visibilityChanged, this, [this, p] { followPanel(p); });
     }
-    connect(actions_.value(QStringLiteral("Dokovn1")), &QAction::toggled, this, &TForm1::setDocking);
+    connect(action(MenuItem::Dokovn1), &QAction::toggled, this, &TForm1::setDocking);
 
-    connect(actions_.value(QStringLiteral("Panelotzekaodpovd1")), &QAction::triggered, this, &TForm1::showDrillPanel);
-    connect(actions_.value(QStringLiteral("Panelpehledatisku1")), &QAction::triggered, this,
-            &TForm1::showOverviewPanel);
+    connect(action(MenuItem::Panelotzekaodpovd1), &QAction::triggered, this, &TForm1::showDrillPanel);
+    connect(action(MenuItem::Panelpehledatisku1), &QAction::triggered, this, &TForm1::showOverviewPanel);
     connect(findChild<QToolButton*>(QStringLiteral("SpeedButton7")), &QToolButton::clicked, this,
             &TForm1::showDrillPanel);
     connect(findChild<QToolButton*>(QStringLiteral("SpeedButton8")), &QToolButton::clicked, this,
@@ -260,7 +259,7 @@ void TForm1::connectCommands()
             // The big "Test" button on the test page already shown starts a test.
             const bool shown = workArea_->currentWidget() == drillPage_;
             showDrillPanel();
-            QAction* start = actions_.value(QStringLiteral("Start1"));
+            QAction* start = action(MenuItem::Start1);
             if (shown && start && start->isEnabled())
                 start->trigger();
         } else if (row >= 1) {
@@ -367,15 +366,15 @@ void TForm1::applyLoadedSettings()
         if (auto* w = findChild<QWidget*>(name))
             w->setVisible(on);
     };
-    check(QStringLiteral("E11"), s.StaE1());
-    check(QStringLiteral("E21"), s.StaE2());
+    check(MenuItem::E11, s.StaE1());
+    check(MenuItem::E21, s.StaE2());
     showNamed(QStringLiteral("mxFlatPanel37"), s.StaE1());
     showNamed(QStringLiteral("mxFlatPanel38"), s.StaE2());
-    check(QStringLiteral("Cas1"), s.TimeE());
+    check(MenuItem::Cas1, s.TimeE());
     showNamed(QStringLiteral("VrClock1"), s.TimeE());
     showNamed(QStringLiteral("VrClock2"), s.TimeE());
-    check(QStringLiteral("Indiktorsprvnchodpovd1"), s.Ind1());
-    check(QStringLiteral("Indiktorchybnchodpovd1"), s.Ind2());
+    check(MenuItem::Indiktorsprvnchodpovd1, s.Ind1());
+    check(MenuItem::Indiktorchybnchodpovd1, s.Ind2());
     showNamed(QStringLiteral("VrPowerMeter1"), s.Ind1());
     showNamed(QStringLiteral("VrPowerMeter2"), s.Ind2());
     if (QWidget* indicators = indicatorArea())
@@ -391,29 +390,29 @@ void TForm1::applyLoadedSettings()
         actions_.value(QLatin1String(n))->setText(user1);
     for (const char* n : {"User21", "User22", "E21"})
         actions_.value(QLatin1String(n))->setText(user2);
-    check(s.whoq() == 0 ? QStringLiteral("User11") : QStringLiteral("User21"));
+    check(s.whoq() == 0 ? MenuItem::User11 : MenuItem::User21);
     statusPanel(0)->setText(s.whoq() == 0 ? user1 : user2);
 
-    check(s.limitq() == 0 ? QStringLiteral("Bezlimitu1") : QStringLiteral("Limit1"));
-    check(s.wrotedq() == 1 ? QStringLiteral("Pisem1") : QStringLiteral("Mluven1"));
-    check(s.directionq() == 1 ? QStringLiteral("PLZpravadoleva1") : QStringLiteral("LPZlevadoprava1"));
-    check(QStringLiteral("Povolenpehrvnhlavnhozznamu1"), s.voice1_1());
-    check(QStringLiteral("Povolenpehrvndoplkovhozznamu1"), s.voice1_2());
-    check(QStringLiteral("Povolenpehrvnhlavnhozznamu2"), s.voice2_1());
-    check(QStringLiteral("Povolenpehrvndoplkovhozznamu11"), s.voice2_2());
-    check(QStringLiteral("Povolenpehrvndoplkovhozznamu21"), s.voice2_3());
-    check(s.cless() == 1 ? QStringLiteral("Vybranlekce1") : QStringLiteral("Vechnylekce1"));
+    check(s.limitq() == 0 ? MenuItem::Bezlimitu1 : MenuItem::Limit1);
+    check(s.wrotedq() == 1 ? MenuItem::Pisem1 : MenuItem::Mluven1);
+    check(s.directionq() == 1 ? MenuItem::PLZpravadoleva1 : MenuItem::LPZlevadoprava1);
+    check(MenuItem::Povolenpehrvnhlavnhozznamu1, s.voice1_1());
+    check(MenuItem::Povolenpehrvndoplkovhozznamu1, s.voice1_2());
+    check(MenuItem::Povolenpehrvnhlavnhozznamu2, s.voice2_1());
+    check(MenuItem::Povolenpehrvndoplkovhozznamu11, s.voice2_2());
+    check(MenuItem::Povolenpehrvndoplkovhozznamu21, s.voice2_3());
+    check(s.cless() == 1 ? MenuItem::Vybranlekce1 : MenuItem::Vechnylekce1);
     const int topic = s.typeqq() >= 0 && s.typeqq() <= 5 ? s.typeqq() : 0;
-    check(QLatin1String(kTopicMenuItems[topic]));
-    statusPanel(1)->setText(actions_.value(QLatin1String(kTopicMenuItems[topic]))->text());
-    check(s.cdd() == 1 ? QStringLiteral("AudiozdrojzCD1") : QStringLiteral("Audiozdrojzdisku1"));
+    check(kTopicMenuItems[topic]);
+    statusPanel(1)->setText(action(kTopicMenuItems[topic])->text());
+    check(s.cdd() == 1 ? MenuItem::AudiozdrojzCD1 : MenuItem::Audiozdrojzdisku1);
     const char* const questionLayouts[3] = {"Centrovantext1", "Zalamovantext1", "Multilingulntext1"};
     const char* const answerLayouts[3] = {"Centrovantext2", "Zalamovantext2", "Multilingulntext2"};
     if (s.PanelQ() >= 0 && s.PanelQ() <= 2)
         check(QLatin1String(questionLayouts[s.PanelQ()]));
     if (s.PanelA() >= 0 && s.PanelA() <= 2)
         check(QLatin1String(answerLayouts[s.PanelA()]));
-    check(QStringLiteral("Panelpkaz1"), s.OutBar());
+    check(MenuItem::Panelpkaz1, s.OutBar());
 }
 
 QString TForm1::directionCaption(Direction d) const
@@ -478,8 +477,8 @@ void TForm1::applyActivePair(const PairLoad& load)
     }
     if (load.position < 0)
         return;
-    actions_.value(QStringLiteral("LPZlevadoprava1"))->setText(pair_.l1MenuCaption);
-    actions_.value(QStringLiteral("PLZpravadoleva1"))->setText(pair_.l2MenuCaption);
+    action(MenuItem::LPZlevadoprava1)->setText(pair_.l1MenuCaption);
+    action(MenuItem::PLZpravadoleva1)->setText(pair_.l2MenuCaption);
     const Direction d = settings_.directionq() == 1 ? Direction::PL : Direction::LP;
     statusPanel(2)->setText(directionCaption(d).toLower());
 }
@@ -501,8 +500,8 @@ void TForm1::tellLessonsBeyond()
 
 void TForm1::applyReadOnly()
 {
-    for (const char* n : kAllowRecordMenuItems) {
-        QAction* a = actions_.value(QLatin1String(n));
+    for (MenuItem n : kAllowRecordMenuItems) {
+        QAction* a = action(n);
         if (pair_.readOnly)
             a->setChecked(false);
         a->setEnabled(!pair_.readOnly);
@@ -564,7 +563,7 @@ void TForm1::FormShow()
 
     applyPanelVisibility();
     panelsApplied_ = true;
-    check(QStringLiteral("Dokovn1"), false);
+    check(MenuItem::Dokovn1, false);
     setDocking(false);
     PageControl1->showFirstPage();
     PageControl2->showFirstPage();
@@ -642,7 +641,7 @@ void TForm1::showPanel(const QString& dockName)
 void TForm1::showDrillPanel()
 {
     workArea_->setCurrentWidget(drillPage_);
-    check(QStringLiteral("Panelotzekaodpovd1"));
+    check(MenuItem::Panelotzekaodpovd1);
     {
         const QSignalBlocker b(NxOutlookBar1);
         NxOutlookBar1->setCurrentIndex(0);
@@ -654,7 +653,7 @@ void TForm1::showDrillPanel()
 void TForm1::showOverviewPanel()
 {
     workArea_->setCurrentWidget(overviewPage_);
-    check(QStringLiteral("Panelpehledatisku1"));
+    check(MenuItem::Panelpehledatisku1);
     if (NxOutlookBar1->currentIndex() == 0) {
         const QSignalBlocker b(NxOutlookBar1);
         NxOutlookBar1->setCurrentIndex(1);
@@ -762,8 +761,8 @@ void TForm1::APPLNGCHNG(int number)
     for (const char* n : {"User21", "User22", "E21"})
         actions_.value(QLatin1String(n))->setText(settings_.name2());
     if (!pair_.table.isEmpty()) {
-        actions_.value(QStringLiteral("LPZlevadoprava1"))->setText(pair_.l1MenuCaption);
-        actions_.value(QStringLiteral("PLZpravadoleva1"))->setText(pair_.l2MenuCaption);
+        action(MenuItem::LPZlevadoprava1)->setText(pair_.l1MenuCaption);
+        action(MenuItem::PLZpravadoleva1)->setText(pair_.l2MenuCaption);
     }
     renewComposedTexts();
     statusPanel(1)->clear();
@@ -821,8 +820,8 @@ void TForm1::switchToPair(int position)
 {
     if (position < 0 || position >= pairs_.size())
         return;
-    check(QStringLiteral("Vechno1"));
-    statusPanel(1)->setText(actions_.value(QStringLiteral("Vechno1"))->text());
+    check(MenuItem::Vechno1);
+    statusPanel(1)->setText(action(MenuItem::Vechno1)->text());
     emit stopTestRequested();
     saveWidths();
     PairLoad load;

@@ -6,6 +6,7 @@
 #include "core/PairSwitch.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
+#include "localisation/MenuItem.h"
 #include "localisation/ProgramLanguage.h"
 #include "storage/SLDB.h"
 
@@ -94,7 +95,9 @@ public:
     void setSettingsPage(int index, QWidget* page);
     void removeSettingsPage(int index);
     QAction* action(const QString& name) const { return actions_.value(name); }
+    QAction* action(MenuItem item) const { return actions_.value(menuItemName(item)); }
     QMenu* menu(const QString& name) const { return menus_.value(name); }
+    QMenu* menu(MenuItem item) const { return menus_.value(menuItemName(item)); }
     QLabel* statusPanel(int index) const;
 
     // The localised text of a message label (x_...), as its hidden label holds it.
@@ -202,6 +205,7 @@ private:
     void renewComposedTexts();
     void renewCaption();
     void check(const QString& actionName, bool on = true);
+    void check(MenuItem item, bool on = true) { check(menuItemName(item), on); }
     void setPanelVisible(QDockWidget* dock, bool visible);
     // The panel's menu check, its lang column and (for "Stav") the status bar follow
     // whether the panel is shown; false when the column could not be written.

@@ -55,7 +55,7 @@ private:
 void SubsystemWiring::buildMaintenance()
 {
     // The two resource commands are submenus of per-language items.
-    if (QAction* grouping = w_.action(QStringLiteral("ResourceInsertGrouping1"))) {
+    if (QAction* grouping = w_.action(MenuItem::ResourceInsertGrouping1)) {
         auto* menu = new QMenu(&w_);
         menu->setObjectName(QStringLiteral("ResourceInsertGroupingMenu"));
         for (const ResourceGrouping& g : resourceGroupings()) {
@@ -69,7 +69,7 @@ void SubsystemWiring::buildMaintenance()
         // Grouping is for preparing translations by hand; the maker's form keeps it off.
         grouping->setEnabled(false);
     }
-    if (QAction* distribution = w_.action(QStringLiteral("ResourceUpdateDistributions1"))) {
+    if (QAction* distribution = w_.action(MenuItem::ResourceUpdateDistributions1)) {
         auto* menu = new QMenu(&w_);
         menu->setObjectName(QStringLiteral("ResourceUpdateDistributionsMenu"));
         for (const ResourceDistribution& d : resourceDistributions()) {
@@ -94,7 +94,7 @@ void SubsystemWiring::buildMaintenance()
     connect(systForm, &TSystForm::merged, this, [this] { w_.runState().raiseChangeSignal(); });
     connect(compilation, &TSysCompilation::compiled, this, [this] { w_.runState().raiseChangeSignal(); });
 
-    if (QAction* import = w_.action(QStringLiteral("ImportfromSQLite1")))
+    if (QAction* import = w_.action(MenuItem::ImportfromSQLite1))
         connect(import, &QAction::triggered, this, [this, link, systForm] {
             guarded([&] {
                 TMySQLConnection& server = link->connection();
@@ -103,7 +103,7 @@ void SubsystemWiring::buildMaintenance()
                 systForm->exec();
             });
         });
-    if (QAction* compile = w_.action(QStringLiteral("LanguageCompilation1")))
+    if (QAction* compile = w_.action(MenuItem::LanguageCompilation1))
         connect(compile, &QAction::triggered, this, [this, link, compilation] {
             guarded([&] {
                 compilation->prepare(&link->connection());
@@ -111,14 +111,14 @@ void SubsystemWiring::buildMaintenance()
                 compilation->exec();
             });
         });
-    if (QAction* random = w_.action(QStringLiteral("RandomResults1")))
+    if (QAction* random = w_.action(MenuItem::RandomResults1))
         connect(random, &QAction::triggered, this, [this, link] {
             guarded([&] {
                 fillRandomResults(link->connection(), w_.activePair().table);
                 w_.runState().raiseChangeSignal();
             });
         });
-    if (QAction* redLines = w_.action(QStringLiteral("RedLinesActivation1")))
+    if (QAction* redLines = w_.action(MenuItem::RedLinesActivation1))
         connect(redLines, &QAction::triggered, this, [this, redLines] {
             // There is no switching it off: a second click leaves the tick in place.
             redLines->setChecked(true);

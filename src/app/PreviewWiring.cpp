@@ -65,8 +65,8 @@ void SubsystemWiring::buildPreview()
 
     // Start and "Obnovení" share F5: the preview's refresh holds it while the preview is the work area.
     auto startKeepsF5 = [this](bool keeps) {
-        QAction* start = w_.action(QStringLiteral("Start1"));
-        QAction* own = drillActions_ ? drillActions_->action(QStringLiteral("Start1")) : nullptr;
+        QAction* start = w_.action(MenuItem::Start1);
+        QAction* own = drillActions_ ? drillActions_->action(menuItemName(MenuItem::Start1)) : nullptr;
         if (start && own)
             start->setShortcut(keeps ? own->shortcut() : QKeySequence());
     };

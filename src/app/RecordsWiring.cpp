@@ -62,7 +62,7 @@ void SubsystemWiring::buildRecords()
     connect(editor_, &RecordEditor::overviewShowRequested, &w_, &TForm1::showOverviewPanel);
     connect(editor_, &RecordEditor::topicEntriesEnabled, this, [this](int typeq) {
         for (int choice : {0, topicChoiceOf(typeq)})
-            if (QAction* a = w_.action(QLatin1String(kTopicMenuItems[choice])))
+            if (QAction* a = w_.action(kTopicMenuItems[choice]))
                 a->setEnabled(true);
     });
 
@@ -88,7 +88,7 @@ void SubsystemWiring::buildRecords()
     });
 
     // "Nulování počitadel" first brings the "Zápis" panel forward.
-    if (QAction* a = w_.action(QStringLiteral("Nulovnpotadel1")))
+    if (QAction* a = w_.action(MenuItem::Nulovnpotadel1))
         connect(a, &QAction::triggered, this, [this] {
             w_.showPanel(QStringLiteral("XDatabase"));
             reset_->start();

@@ -22,7 +22,7 @@ void SubsystemWiring::buildSpeech()
     audio_->setSpeechEngine(speech_.get());
     audio_->setSpeakMissing(UserChoices::speakMissingClips());
 
-    if (QAction* a = w_.action(QStringLiteral("SpeakOnTheFly1"))) {
+    if (QAction* a = w_.action(MenuItem::SpeakOnTheFly1)) {
         a->setChecked(audio_->speakMissing());
         connect(a, &QAction::triggered, this, [this](bool on) {
             audio_->setSpeakMissing(on);
@@ -60,9 +60,9 @@ void SubsystemWiring::buildSpeech()
         if (!summary.error.isEmpty())
             w_.reportError(summary.error);
     };
-    if (QAction* a = w_.action(QStringLiteral("SpeakMissingLesson1")))
+    if (QAction* a = w_.action(MenuItem::SpeakMissingLesson1))
         connect(a, &QAction::triggered, this, [speak] { speak(false); });
-    if (QAction* a = w_.action(QStringLiteral("SpeakMissingPair1")))
+    if (QAction* a = w_.action(MenuItem::SpeakMissingPair1))
         connect(a, &QAction::triggered, this, [speak] { speak(true); });
 
     // A pair whose clips may not be recorded gets no spoken ones either.

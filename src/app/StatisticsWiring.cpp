@@ -63,7 +63,7 @@ void SubsystemWiring::buildStatistics()
     });
     connect(statistics_, &Statistics::topicAvailabilityChanged, this, [this](int topic, bool available) {
         if (topic >= 0 && topic < 6)
-            if (QAction* a = w_.action(QLatin1String(kTopicMenuItems[topic])))
+            if (QAction* a = w_.action(kTopicMenuItems[topic]))
                 a->setEnabled(available);
     });
     connect(chart_, &LessonChart::chartChanged, chartView_, &TLessonChartView::showChart);

@@ -7,36 +7,38 @@
 #include "ReportPanelSlots.h"
 #include "SpokenClipSlots.h"
 
-const char* const kTopicMenuItems[6] = {"Vechno1", "Slovka1", "Frze1", "Gramatika1", "Cvien1", "Ostatn1"};
-const char* const kPlayMenuItems[5] = {"Hlavnzznam1", "Doplkovzznam1", "Hlavnzznam2", "Doplkovzznam11",
-                                       "Doplkovzznam21"};
-const char* const kAllowPlayMenuItems[5] = {"Povolenpehrvnhlavnhozznamu1", "Povolenpehrvndoplkovhozznamu1",
-                                            "Povolenpehrvnhlavnhozznamu2", "Povolenpehrvndoplkovhozznamu11",
-                                            "Povolenpehrvndoplkovhozznamu21"};
-const char* const kAllowRecordMenuItems[5] = {"Povolenhlavnhozznamu1", "Povolendoplujchozznamu1",
-                                              "Povolenhlavnhozznamu2", "Povolendoplujchozznamu11",
-                                              "Povolendoplujchozznamu21"};
+const MenuItem kTopicMenuItems[6] = {MenuItem::Vechno1,    MenuItem::Slovka1, MenuItem::Frze1,
+                                     MenuItem::Gramatika1, MenuItem::Cvien1,  MenuItem::Ostatn1};
+const MenuItem kPlayMenuItems[5] = {MenuItem::Hlavnzznam1, MenuItem::Doplkovzznam1, MenuItem::Hlavnzznam2,
+                                    MenuItem::Doplkovzznam11, MenuItem::Doplkovzznam21};
+const MenuItem kAllowPlayMenuItems[5] = {MenuItem::Povolenpehrvnhlavnhozznamu1, MenuItem::Povolenpehrvndoplkovhozznamu1,
+                                         MenuItem::Povolenpehrvnhlavnhozznamu2,
+                                         MenuItem::Povolenpehrvndoplkovhozznamu11,
+                                         MenuItem::Povolenpehrvndoplkovhozznamu21};
+const MenuItem kAllowRecordMenuItems[5] = {MenuItem::Povolenhlavnhozznamu1, MenuItem::Povolendoplujchozznamu1,
+                                           MenuItem::Povolenhlavnhozznamu2, MenuItem::Povolendoplujchozznamu11,
+                                           MenuItem::Povolendoplujchozznamu21};
 
 namespace {
 
-MenuEntry item(int level, const char* name, const QString& czech)
+MenuEntry item(int level, MenuItem name, const QString& czech)
 {
-    return {level, QLatin1String(name), czech};
+    return {level, menuItemName(name), czech};
 }
-MenuEntry hiddenItem(int level, const char* name, const QString& czech)
+MenuEntry hiddenItem(int level, MenuItem name, const QString& czech)
 {
     MenuEntry e = item(level, name, czech);
     e.hidden = true;
     return e;
 }
-MenuEntry check(int level, const char* name, const QString& czech, bool hidden = false)
+MenuEntry check(int level, MenuItem name, const QString& czech, bool hidden = false)
 {
     MenuEntry e = item(level, name, czech);
     e.checkable = true;
     e.hidden = hidden;
     return e;
 }
-MenuEntry radio(int level, const char* name, const QString& czech, const char* group)
+MenuEntry radio(int level, MenuItem name, const QString& czech, const char* group)
 {
     MenuEntry e = check(level, name, czech);
     e.group = QLatin1String(group);
@@ -61,153 +63,165 @@ QList<MenuEntry> buildMenu()
 {
     QList<MenuEntry> m;
     // Soubor
-    m << item(0, "Soubor1", QStringLiteral("Soubor"));
-    m << item(1, "Pidnnovhojazyka1", QStringLiteral("Přidání nového jazyka..."))
-      << item(1, "Zmnanastavenjazyka1", QStringLiteral("Změna nastavení jazyka..."))
-      << item(1, "Smazanjazyka1", QStringLiteral("Smazání jazyka...")) << separator(1)
-      << item(1, "Pipojennovhojazyka1", QStringLiteral("Připojení nového jazyka..."))
-      << addedLater(item(1, "Import2", QStringLiteral("Importovat...")))
-      << item(1, "Vytvoenstopy1", QStringLiteral("Vytvoření stopy...")) << separator(1)
-      << addedLater(item(1, "Obnovenzezlohy1", QStringLiteral("Obnovení ze zálohy..."))) << separator(1)
-      << item(1, "Nastaventiskrny1", QStringLiteral("Nastavení tiskárny..."))
-      << item(1, "Nastaventiskovstrnky1", QStringLiteral("Nastavení tiskové stránky...")) << separator(1)
-      << item(1, "Konec1", QStringLiteral("Konec"));
+    m << item(0, MenuItem::Soubor1, QStringLiteral("Soubor"));
+    m << item(1, MenuItem::Pidnnovhojazyka1, QStringLiteral("Přidání nového jazyka..."))
+      << item(1, MenuItem::Zmnanastavenjazyka1, QStringLiteral("Změna nastavení jazyka..."))
+      << item(1, MenuItem::Smazanjazyka1, QStringLiteral("Smazání jazyka...")) << separator(1)
+      << item(1, MenuItem::Pipojennovhojazyka1, QStringLiteral("Připojení nového jazyka..."))
+      << addedLater(item(1, MenuItem::Import2, QStringLiteral("Importovat...")))
+      << item(1, MenuItem::Vytvoenstopy1, QStringLiteral("Vytvoření stopy...")) << separator(1)
+      << addedLater(item(1, MenuItem::Obnovenzezlohy1, QStringLiteral("Obnovení ze zálohy..."))) << separator(1)
+      << item(1, MenuItem::Nastaventiskrny1, QStringLiteral("Nastavení tiskárny..."))
+      << item(1, MenuItem::Nastaventiskovstrnky1, QStringLiteral("Nastavení tiskové stránky...")) << separator(1)
+      << item(1, MenuItem::Konec1, QStringLiteral("Konec"));
 
     // Zobrazení
-    m << item(0, "Zobrazen1", QStringLiteral("Zobrazení"));
-    m << hiddenItem(1, "Statistika1", QStringLiteral("Statistika"))
-      << check(1, "Statistika2", QStringLiteral("Statistika"))
-      << computed(check(1, "E11", QStringLiteral("Uživatel 1")))
-      << computed(check(1, "E21", QStringLiteral("Uživatel 2"))) << check(1, "Cas1", QStringLiteral("Čas"))
-      << check(1, "Indiktorsprvnchodpovd1", QStringLiteral("Indikátor správných odpovědí"))
-      << check(1, "Indiktorchybnchodpovd1", QStringLiteral("Indikátor chybných odpovědí"));
-    m << hiddenItem(1, "Pracovnplocha1", QStringLiteral("Pracovní plocha"))
-      << radio(2, "Panelotzekaodpovd1", QStringLiteral("Panel otázek a odpovědí"), "workarea")
-      << radio(2, "Panelpehledatisku1", QStringLiteral("Panel přehledů a tiskových sestav"), "workarea");
-    m << hiddenItem(1, "Textotzek1", QStringLiteral("Text otázek"))
-      << radio(2, "Centrovantext1", QStringLiteral("Centrovaný text"), "PanelQ")
-      << radio(2, "Zalamovantext1", QStringLiteral("Zalamovaný text"), "PanelQ");
+    m << item(0, MenuItem::Zobrazen1, QStringLiteral("Zobrazení"));
+    m << hiddenItem(1, MenuItem::Statistika1, QStringLiteral("Statistika"))
+      << check(1, MenuItem::Statistika2, QStringLiteral("Statistika"))
+      << computed(check(1, MenuItem::E11, QStringLiteral("Uživatel 1")))
+      << computed(check(1, MenuItem::E21, QStringLiteral("Uživatel 2")))
+      << check(1, MenuItem::Cas1, QStringLiteral("Čas"))
+      << check(1, MenuItem::Indiktorsprvnchodpovd1, QStringLiteral("Indikátor správných odpovědí"))
+      << check(1, MenuItem::Indiktorchybnchodpovd1, QStringLiteral("Indikátor chybných odpovědí"));
+    m << hiddenItem(1, MenuItem::Pracovnplocha1, QStringLiteral("Pracovní plocha"))
+      << radio(2, MenuItem::Panelotzekaodpovd1, QStringLiteral("Panel otázek a odpovědí"), "workarea")
+      << radio(2, MenuItem::Panelpehledatisku1, QStringLiteral("Panel přehledů a tiskových sestav"), "workarea");
+    m << hiddenItem(1, MenuItem::Textotzek1, QStringLiteral("Text otázek"))
+      << radio(2, MenuItem::Centrovantext1, QStringLiteral("Centrovaný text"), "PanelQ")
+      << radio(2, MenuItem::Zalamovantext1, QStringLiteral("Zalamovaný text"), "PanelQ");
     {
-        MenuEntry e = radio(2, "Multilingulntext1", QStringLiteral("Multilinguální text"), "PanelQ");
+        MenuEntry e = radio(2, MenuItem::Multilingulntext1, QStringLiteral("Multilinguální text"), "PanelQ");
         e.hidden = true;
         m << e;
     }
-    m << hiddenItem(1, "Textodpovd1", QStringLiteral("Text odpovědí"))
-      << radio(2, "Centrovantext2", QStringLiteral("Centrovaný text"), "PanelA")
-      << radio(2, "Zalamovantext2", QStringLiteral("Zalamovaný text"), "PanelA");
+    m << hiddenItem(1, MenuItem::Textodpovd1, QStringLiteral("Text odpovědí"))
+      << radio(2, MenuItem::Centrovantext2, QStringLiteral("Centrovaný text"), "PanelA")
+      << radio(2, MenuItem::Zalamovantext2, QStringLiteral("Zalamovaný text"), "PanelA");
     {
-        MenuEntry e = radio(2, "Multilingulntext2", QStringLiteral("Multilinguální text"), "PanelA");
+        MenuEntry e = radio(2, MenuItem::Multilingulntext2, QStringLiteral("Multilinguální text"), "PanelA");
         e.hidden = true;
         m << e;
     }
     // Every side panel has its entry in sight: a panel closed by its own close box
     // comes back from here.
-    m << check(1, "Panelpkaz1", QStringLiteral("Panel příkazů"), true) << check(1, "Vbr1", QStringLiteral("Výběr"))
-      << check(1, "est2", QStringLiteral("Test")) << check(1, "Audio1", QStringLiteral("Audio"))
-      << check(1, "Panelgramatiky1", QStringLiteral("Gramatika")) << check(1, "Data1", QStringLiteral("Data"))
-      << check(1, "Zpis1", QStringLiteral("Zápis")) << check(1, "Podmnky1", QStringLiteral("Podmínky"))
-      << check(1, "Diagram1", QStringLiteral("Diagram")) << check(1, "Stav1", QStringLiteral("Stav"))
-      << check(1, "Barvy2", QStringLiteral("Barvy")) << check(1, "Dokovn1", QStringLiteral("Dokování"), true);
+    m << check(1, MenuItem::Panelpkaz1, QStringLiteral("Panel příkazů"), true)
+      << check(1, MenuItem::Vbr1, QStringLiteral("Výběr")) << check(1, MenuItem::est2, QStringLiteral("Test"))
+      << check(1, MenuItem::Audio1, QStringLiteral("Audio"))
+      << check(1, MenuItem::Panelgramatiky1, QStringLiteral("Gramatika"))
+      << check(1, MenuItem::Data1, QStringLiteral("Data")) << check(1, MenuItem::Zpis1, QStringLiteral("Zápis"))
+      << check(1, MenuItem::Podmnky1, QStringLiteral("Podmínky"))
+      << check(1, MenuItem::Diagram1, QStringLiteral("Diagram")) << check(1, MenuItem::Stav1, QStringLiteral("Stav"))
+      << check(1, MenuItem::Barvy2, QStringLiteral("Barvy"))
+      << check(1, MenuItem::Dokovn1, QStringLiteral("Dokování"), true);
 
     // Výběr testu
-    m << item(0, "Vbrtestu1", QStringLiteral("Výběr testu"));
-    m << item(1, "Uivatel1", QStringLiteral("Uživatel"))
-      << computed(radio(2, "User11", QStringLiteral("Uživatel 1"), "whoq"))
-      << computed(radio(2, "User21", QStringLiteral("Uživatel 2"), "whoq"));
-    m << item(1, "Typtestu1", QStringLiteral("Typ testu")) << radio(2, "Pisem1", QStringLiteral("Písemný"), "wrotedq")
-      << radio(2, "Mluven1", QStringLiteral("Mluvený"), "wrotedq");
-    m << item(1, "Smr1", QStringLiteral("Směr"))
-      << computed(radio(2, "LPZlevadoprava1", QStringLiteral("L-P Zleva doprava"), "directionq"))
-      << computed(radio(2, "PLZpravadoleva1", QStringLiteral("P-L Zprava doleva"), "directionq"));
-    m << item(1, "asovlimity1", QStringLiteral("Časové limity"))
-      << radio(2, "Bezlimitu1", QStringLiteral("Bez limitu"), "limitq")
-      << radio(2, "Limit1", QStringLiteral("Limit"), "limitq") << separator(1);
-    m << item(1, "Lekce1", QStringLiteral("Lekce"))
-      << radio(2, "Vechnylekce1", QStringLiteral("Všechny lekce"), "cless")
-      << radio(2, "Vybranlekce1", QStringLiteral("Vybrané lekce"), "cless");
-    m << item(1, "Tma1", QStringLiteral("Téma")) << radio(2, "Vechno1", QStringLiteral("Všechno"), "typeqq")
-      << radio(2, "Slovka1", QStringLiteral("Slovíčka"), "typeqq")
-      << radio(2, "Frze1", QStringLiteral("Fráze"), "typeqq")
-      << radio(2, "Gramatika1", QStringLiteral("Gramatika"), "typeqq")
-      << radio(2, "Cvien1", QStringLiteral("Cvičení"), "typeqq")
-      << radio(2, "Ostatn1", QStringLiteral("Ostatní"), "typeqq");
+    m << item(0, MenuItem::Vbrtestu1, QStringLiteral("Výběr testu"));
+    m << item(1, MenuItem::Uivatel1, QStringLiteral("Uživatel"))
+      << computed(radio(2, MenuItem::User11, QStringLiteral("Uživatel 1"), "whoq"))
+      << computed(radio(2, MenuItem::User21, QStringLiteral("Uživatel 2"), "whoq"));
+    m << item(1, MenuItem::Typtestu1, QStringLiteral("Typ testu"))
+      << radio(2, MenuItem::Pisem1, QStringLiteral("Písemný"), "wrotedq")
+      << radio(2, MenuItem::Mluven1, QStringLiteral("Mluvený"), "wrotedq");
+    m << item(1, MenuItem::Smr1, QStringLiteral("Směr"))
+      << computed(radio(2, MenuItem::LPZlevadoprava1, QStringLiteral("L-P Zleva doprava"), "directionq"))
+      << computed(radio(2, MenuItem::PLZpravadoleva1, QStringLiteral("P-L Zprava doleva"), "directionq"));
+    m << item(1, MenuItem::asovlimity1, QStringLiteral("Časové limity"))
+      << radio(2, MenuItem::Bezlimitu1, QStringLiteral("Bez limitu"), "limitq")
+      << radio(2, MenuItem::Limit1, QStringLiteral("Limit"), "limitq") << separator(1);
+    m << item(1, MenuItem::Lekce1, QStringLiteral("Lekce"))
+      << radio(2, MenuItem::Vechnylekce1, QStringLiteral("Všechny lekce"), "cless")
+      << radio(2, MenuItem::Vybranlekce1, QStringLiteral("Vybrané lekce"), "cless");
+    m << item(1, MenuItem::Tma1, QStringLiteral("Téma"))
+      << radio(2, MenuItem::Vechno1, QStringLiteral("Všechno"), "typeqq")
+      << radio(2, MenuItem::Slovka1, QStringLiteral("Slovíčka"), "typeqq")
+      << radio(2, MenuItem::Frze1, QStringLiteral("Fráze"), "typeqq")
+      << radio(2, MenuItem::Gramatika1, QStringLiteral("Gramatika"), "typeqq")
+      << radio(2, MenuItem::Cvien1, QStringLiteral("Cvičení"), "typeqq")
+      << radio(2, MenuItem::Ostatn1, QStringLiteral("Ostatní"), "typeqq");
 
     // Test
-    m << item(0, "Test1", QStringLiteral("Test"));
-    m << item(1, "Start1", QStringLiteral("Start")) << item(1, "Stop1", QStringLiteral("Stop")) << separator(1)
-      << item(1, "Zobrazenvsledku1", QStringLiteral("Zobrazení")) << item(1, "Vdljsem1", QStringLiteral("Správně"))
-      << item(1, "Nevdljsem1", QStringLiteral("Chybně")) << item(1, "Dalotzka1", QStringLiteral("Další"))
-      << addedLater(item(1, "OverruleVerdict1", QStringLiteral("Měl(a) jsem pravdu")));
+    m << item(0, MenuItem::Test1, QStringLiteral("Test"));
+    m << item(1, MenuItem::Start1, QStringLiteral("Start")) << item(1, MenuItem::Stop1, QStringLiteral("Stop"))
+      << separator(1) << item(1, MenuItem::Zobrazenvsledku1, QStringLiteral("Zobrazení"))
+      << item(1, MenuItem::Vdljsem1, QStringLiteral("Správně"))
+      << item(1, MenuItem::Nevdljsem1, QStringLiteral("Chybně"))
+      << item(1, MenuItem::Dalotzka1, QStringLiteral("Další"))
+      << addedLater(item(1, MenuItem::OverruleVerdict1, QStringLiteral("Měl(a) jsem pravdu")));
 
     // Audio
-    m << item(0, "Audio2", QStringLiteral("Audio"));
-    m << item(1, "Pehrvn1", QStringLiteral("Přehrávání"))
-      << item(2, "Hlavnzznam1", QStringLiteral("Hlavní záznam otázek"))
-      << item(2, "Doplkovzznam1", QStringLiteral("Doplňkový záznam otázek"))
-      << item(2, "Hlavnzznam2", QStringLiteral("Hlavní záznam odpovědí"))
-      << item(2, "Doplkovzznam11", QStringLiteral("Doplňkový záznam odpovědí 1"))
-      << item(2, "Doplkovzznam21", QStringLiteral("Doplňkový záznam odpovědí 2"));
-    m << item(1, "Povolenpehrvn1", QStringLiteral("Povolení přehrávání"))
-      << check(2, "Povolenpehrvnhlavnhozznamu1", QStringLiteral("Hlavní záznam otázek"))
-      << check(2, "Povolenpehrvndoplkovhozznamu1", QStringLiteral("Doplňkový záznam otázek"))
-      << check(2, "Povolenpehrvnhlavnhozznamu2", QStringLiteral("Hlavní záznam odpovědí"))
-      << check(2, "Povolenpehrvndoplkovhozznamu11", QStringLiteral("Doplňkový záznam odpovědí 1"))
-      << check(2, "Povolenpehrvndoplkovhozznamu21", QStringLiteral("Doplňkový záznam odpovědí 2"));
-    m << item(1, "Povolennahrvn1", QStringLiteral("Povolení nahrávání"))
-      << check(2, "Povolenhlavnhozznamu1", QStringLiteral("Hlavní záznam otázek"))
-      << check(2, "Povolendoplujchozznamu1", QStringLiteral("Doplňkový záznam otázek"))
-      << check(2, "Povolenhlavnhozznamu2", QStringLiteral("Hlavní záznam odpovědí"))
-      << check(2, "Povolendoplujchozznamu11", QStringLiteral("Doplňkový záznam odpovědí 1"))
-      << check(2, "Povolendoplujchozznamu21", QStringLiteral("Doplňkový záznam odpovědí 2")) << separator(1);
-    m << item(1, "Audiozdroj1", QStringLiteral("Audio zdroj"))
-      << radio(2, "Audiozdrojzdisku1", QStringLiteral("Audio zdroj z disku"), "cdd")
-      << radio(2, "AudiozdrojzCD1", QStringLiteral("Audio zdroj z CD/DVD..."), "cdd");
+    m << item(0, MenuItem::Audio2, QStringLiteral("Audio"));
+    m << item(1, MenuItem::Pehrvn1, QStringLiteral("Přehrávání"))
+      << item(2, MenuItem::Hlavnzznam1, QStringLiteral("Hlavní záznam otázek"))
+      << item(2, MenuItem::Doplkovzznam1, QStringLiteral("Doplňkový záznam otázek"))
+      << item(2, MenuItem::Hlavnzznam2, QStringLiteral("Hlavní záznam odpovědí"))
+      << item(2, MenuItem::Doplkovzznam11, QStringLiteral("Doplňkový záznam odpovědí 1"))
+      << item(2, MenuItem::Doplkovzznam21, QStringLiteral("Doplňkový záznam odpovědí 2"));
+    m << item(1, MenuItem::Povolenpehrvn1, QStringLiteral("Povolení přehrávání"))
+      << check(2, MenuItem::Povolenpehrvnhlavnhozznamu1, QStringLiteral("Hlavní záznam otázek"))
+      << check(2, MenuItem::Povolenpehrvndoplkovhozznamu1, QStringLiteral("Doplňkový záznam otázek"))
+      << check(2, MenuItem::Povolenpehrvnhlavnhozznamu2, QStringLiteral("Hlavní záznam odpovědí"))
+      << check(2, MenuItem::Povolenpehrvndoplkovhozznamu11, QStringLiteral("Doplňkový záznam odpovědí 1"))
+      << check(2, MenuItem::Povolenpehrvndoplkovhozznamu21, QStringLiteral("Doplňkový záznam odpovědí 2"));
+    m << item(1, MenuItem::Povolennahrvn1, QStringLiteral("Povolení nahrávání"))
+      << check(2, MenuItem::Povolenhlavnhozznamu1, QStringLiteral("Hlavní záznam otázek"))
+      << check(2, MenuItem::Povolendoplujchozznamu1, QStringLiteral("Doplňkový záznam otázek"))
+      << check(2, MenuItem::Povolenhlavnhozznamu2, QStringLiteral("Hlavní záznam odpovědí"))
+      << check(2, MenuItem::Povolendoplujchozznamu11, QStringLiteral("Doplňkový záznam odpovědí 1"))
+      << check(2, MenuItem::Povolendoplujchozznamu21, QStringLiteral("Doplňkový záznam odpovědí 2")) << separator(1);
+    m << item(1, MenuItem::Audiozdroj1, QStringLiteral("Audio zdroj"))
+      << radio(2, MenuItem::Audiozdrojzdisku1, QStringLiteral("Audio zdroj z disku"), "cdd")
+      << radio(2, MenuItem::AudiozdrojzCD1, QStringLiteral("Audio zdroj z CD/DVD..."), "cdd");
     m << separator(1)
-      << addedLater(item(1, "SpeakMissingLesson1", QStringLiteral("Namluvit chybějící záznamy lekce...")))
-      << addedLater(item(1, "SpeakMissingPair1", QStringLiteral("Namluvit chybějící záznamy celého páru...")));
-    m << addedLater(check(1, "SpeakOnTheFly1", QStringLiteral("Namlouvat chybějící záznamy při přehrávání")));
+      << addedLater(item(1, MenuItem::SpeakMissingLesson1, QStringLiteral("Namluvit chybějící záznamy lekce...")))
+      << addedLater(item(1, MenuItem::SpeakMissingPair1, QStringLiteral("Namluvit chybějící záznamy celého páru...")));
+    m << addedLater(check(1, MenuItem::SpeakOnTheFly1, QStringLiteral("Namlouvat chybějící záznamy při přehrávání")));
 
     // Nastavení
-    m << item(0, "Nastaven1", QStringLiteral("Nastavení"));
-    m << item(1, "Psmopanelutzekaodpovd1", QStringLiteral("Písmo panelu otázek a odpovědí"))
-      << item(2, "Otzek1", QStringLiteral("Otázek...")) << item(2, "Odpovd2", QStringLiteral("Odpovědí..."))
-      << item(2, "dkupsemnhotestu1", QStringLiteral("Řádku zápisu odpovědi..."));
-    m << item(1, "Psmopanelupehledatiskovchsestav1", QStringLiteral("Písmo panelu přehledů a tiskových sestav"))
-      << item(2, "Pehled1", QStringLiteral("Přehled")) << item(3, "Otzek3", QStringLiteral("Otázek..."))
-      << item(3, "Odpovd1", QStringLiteral("Odpovědí..."))
-      << item(2, "dekzpisuzznamu1", QStringLiteral("Řádek zápisu záznamu"))
-      << item(3, "Otzek4", QStringLiteral("Otázek...")) << item(3, "Odpovd4", QStringLiteral("Odpovědí..."));
-    m << item(1, "Zmnajmnauivatele1", QStringLiteral("Změna jména uživatele"))
-      << computed(item(2, "User12", QStringLiteral("Uživatel 1")))
-      << computed(item(2, "User22", QStringLiteral("Uživatel 2"))) << separator(1);
-    m << item(1, "Nulovnpotadel1", QStringLiteral("Nulování počitadel"))
-      << hiddenItem(1, "Import1", QStringLiteral("Import..."))
-      << hiddenItem(1, "Zakdovnsouboru1", QStringLiteral("Zakódování souboru"))
-      << hiddenItem(1, "PevedenL2naunicode1", QStringLiteral("Převedení L2 na unicode")) << separator(1);
-    m << item(1, "ProgramLanguage1", QStringLiteral("Program Language"));
+    m << item(0, MenuItem::Nastaven1, QStringLiteral("Nastavení"));
+    m << item(1, MenuItem::Psmopanelutzekaodpovd1, QStringLiteral("Písmo panelu otázek a odpovědí"))
+      << item(2, MenuItem::Otzek1, QStringLiteral("Otázek..."))
+      << item(2, MenuItem::Odpovd2, QStringLiteral("Odpovědí..."))
+      << item(2, MenuItem::dkupsemnhotestu1, QStringLiteral("Řádku zápisu odpovědi..."));
+    m << item(1, MenuItem::Psmopanelupehledatiskovchsestav1, QStringLiteral("Písmo panelu přehledů a tiskových sestav"))
+      << item(2, MenuItem::Pehled1, QStringLiteral("Přehled")) << item(3, MenuItem::Otzek3, QStringLiteral("Otázek..."))
+      << item(3, MenuItem::Odpovd1, QStringLiteral("Odpovědí..."))
+      << item(2, MenuItem::dekzpisuzznamu1, QStringLiteral("Řádek zápisu záznamu"))
+      << item(3, MenuItem::Otzek4, QStringLiteral("Otázek..."))
+      << item(3, MenuItem::Odpovd4, QStringLiteral("Odpovědí..."));
+    m << item(1, MenuItem::Zmnajmnauivatele1, QStringLiteral("Změna jména uživatele"))
+      << computed(item(2, MenuItem::User12, QStringLiteral("Uživatel 1")))
+      << computed(item(2, MenuItem::User22, QStringLiteral("Uživatel 2"))) << separator(1);
+    m << item(1, MenuItem::Nulovnpotadel1, QStringLiteral("Nulování počitadel"))
+      << hiddenItem(1, MenuItem::Import1, QStringLiteral("Import..."))
+      << hiddenItem(1, MenuItem::Zakdovnsouboru1, QStringLiteral("Zakódování souboru"))
+      << hiddenItem(1, MenuItem::PevedenL2naunicode1, QStringLiteral("Převedení L2 na unicode")) << separator(1);
+    m << item(1, MenuItem::ProgramLanguage1, QStringLiteral("Program Language"));
     for (const QString& language : programLanguageNames()) {
-        MenuEntry e = radio(2, "", language, "langstat");
-        e.name = QString(language).remove(QLatin1Char(' ')) + QStringLiteral("1");
+        MenuEntry e{2, QString(language).remove(QLatin1Char(' ')) + QStringLiteral("1"), language};
+        e.checkable = true;
+        e.group = QStringLiteral("langstat");
         m << e;
     }
-    m << hiddenItem(1, "Systemfunctions1", QStringLiteral("System functions"))
-      << item(2, "EnabledLanguages1", QStringLiteral("Enabled Languages"));
+    m << hiddenItem(1, MenuItem::Systemfunctions1, QStringLiteral("System functions"))
+      << item(2, MenuItem::EnabledLanguages1, QStringLiteral("Enabled Languages"));
     for (const QString& language : programLanguageNames()) {
-        MenuEntry e = check(3, "", language);
-        e.name = QString(language).remove(QLatin1Char(' ')) + QStringLiteral("3");
+        MenuEntry e{3, QString(language).remove(QLatin1Char(' ')) + QStringLiteral("3"), language};
+        e.checkable = true;
         m << e;
     }
-    m << item(2, "ResourceInsertGrouping1", QStringLiteral("Resource Insert Grouping"))
-      << item(2, "ResourceUpdateDistributions1", QStringLiteral("Resource Update Distributions"))
-      << item(2, "MySQLFunctions1", QStringLiteral("MySQL Functions (MySQL Run)"))
-      << item(3, "ImportfromSQLite1", QStringLiteral("Import from SQLite..."))
-      << item(3, "LanguageCompilation1", QStringLiteral("Language Compilation..."))
-      << item(2, "RandomResults1", QStringLiteral("RandomResults"))
-      << check(2, "RedLinesActivation1", QStringLiteral("Red Lines Activation"));
+    m << item(2, MenuItem::ResourceInsertGrouping1, QStringLiteral("Resource Insert Grouping"))
+      << item(2, MenuItem::ResourceUpdateDistributions1, QStringLiteral("Resource Update Distributions"))
+      << item(2, MenuItem::MySQLFunctions1, QStringLiteral("MySQL Functions (MySQL Run)"))
+      << item(3, MenuItem::ImportfromSQLite1, QStringLiteral("Import from SQLite..."))
+      << item(3, MenuItem::LanguageCompilation1, QStringLiteral("Language Compilation..."))
+      << item(2, MenuItem::RandomResults1, QStringLiteral("RandomResults"))
+      << check(2, MenuItem::RedLinesActivation1, QStringLiteral("Red Lines Activation"));
 
     // Nápověda
-    m << item(0, "Npovda1", QStringLiteral("Nápověda")) << item(1, "Pruvodce1", QStringLiteral("Průvodce"))
-      << item(1, "Oprogramu1", QStringLiteral("O programu..."));
+    m << item(0, MenuItem::Npovda1, QStringLiteral("Nápověda"))
+      << item(1, MenuItem::Pruvodce1, QStringLiteral("Průvodce"))
+      << item(1, MenuItem::Oprogramu1, QStringLiteral("O programu..."));
     return m;
 }
 

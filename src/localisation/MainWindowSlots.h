@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MenuItem.h"
 #include "TextSlots.h"
 
 #include <QList>
@@ -41,10 +42,10 @@ const QList<SidePanel>& sidePanels();
 // Menu entries the wiring reaches by position: the topic entries by topic code
 // (0 all, 1 words, 2 phrases, 3 grammar, 4 exercises, 5 other), and the play and
 // record switches by clip slot (L1, A, L2, B1, B2).
-extern const char* const kTopicMenuItems[6];
-extern const char* const kPlayMenuItems[5];
-extern const char* const kAllowPlayMenuItems[5];
-extern const char* const kAllowRecordMenuItems[5];
+extern const MenuItem kTopicMenuItems[6];
+extern const MenuItem kPlayMenuItems[5];
+extern const MenuItem kAllowPlayMenuItems[5];
+extern const MenuItem kAllowRecordMenuItems[5];
 
 // The entry of the menu table with this objectName; nullptr when there is none.
 const MenuEntry* findMenuEntry(const QString& name);

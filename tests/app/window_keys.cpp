@@ -39,15 +39,13 @@ const char* const kLiteral = R"re(\(\s*(?:QStringLiteral|QLatin1String)\("([A-Za
 
 TEST(WindowKeys, EveryMenuNameTheWiringUsesIsInTheMenuTable)
 {
-    QSet<QString> names =
+    // The typed entries: each names a row of the table (the table is written with them,
+    // so a MenuItem without a row would be one nobody uses).
+    for (MenuItem item : kAllMenuItems)
+        EXPECT_NE(findMenuEntry(menuItemName(item)), nullptr) << "no menu entry named " << menuItemName(item).data();
+    // Names still passed as text (composed ones, the window's own helpers).
+    const QSet<QString> names =
         namesUsed(QStringLiteral(R"((?:\baction|actions_\.value|\bmenu|menus_\.value))") + QLatin1String(kLiteral));
-    // The scan must see the wiring at all.
-    EXPECT_GT(names.size(), 20);
-    for (const char* const* list : {kTopicMenuItems, kPlayMenuItems, kAllowPlayMenuItems, kAllowRecordMenuItems}) {
-        const int count = list == kTopicMenuItems ? 6 : 5;
-        for (int i = 0; i < count; ++i)
-            names << QLatin1String(list[i]);
-    }
     for (const QString& name : names)
         EXPECT_NE(findMenuEntry(name), nullptr) << "no menu entry named " << name.toStdString();
 }
