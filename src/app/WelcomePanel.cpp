@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 WelcomePanel::WelcomePanel(QWidget* parent) : QFrame(parent)
@@ -40,16 +39,4 @@ WelcomePanel::WelcomePanel(QWidget* parent) : QFrame(parent)
         hide();
         emit dismissed();
     });
-}
-
-// The wrapped lines need more height as the work area narrows (a wide side panel);
-// the panel grows with them instead of drawing them over each other.
-void WelcomePanel::resizeEvent(QResizeEvent* event)
-{
-    QFrame::resizeEvent(event);
-    if (layout() && layout()->hasHeightForWidth()) {
-        const int needed = layout()->totalHeightForWidth(event->size().width());
-        if (needed != minimumHeight())
-            setMinimumHeight(needed);
-    }
 }

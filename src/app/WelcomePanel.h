@@ -11,7 +11,4 @@ public:
 
 signals:
     void dismissed();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 };
