@@ -5,6 +5,7 @@
 #include "StartupFill.h"
 #include "WelcomePanel.h"
 
+#include "core/CommandGuard.h"
 #include "localisation/FixedMessages.h"
 #include "localisation/MainWindowSlots.h"
 #include "pairs/AttachLeftovers.h"
@@ -685,21 +686,16 @@ bool TForm1::reloadWithReplacedDatabase(const std::function<void()>& replace)
     if (closed_)
         return false;
     emit stopTestRequested();
-    bool replaced = false;
-    try {
-        SLConnection1.CloseDataSets();
-        SLConnection1.Close();
-        replace();
-        replaced = true;
-    } catch (const TSLError& e) {
-        showError(e.message());
-    }
-    try {
-        SLConnection1.Open();
-    } catch (const TSLError& e) {
-        showError(e.message());
+    const auto report = [this](const QString& message) { showError(message); };
+    const bool replaced = runCommand(
+        [&] {
+            SLConnection1.CloseDataSets();
+            SLConnection1.Close();
+            replace();
+        },
+        report);
+    if (!runCommand([this] { SLConnection1.Open(); }, report))
         return false;
-    }
     // Everything the window shows comes from the database now in place, the
     // panels' visibility and the record editor as well.
     applyPanelVisibility();
@@ -731,23 +727,16 @@ bool TForm1::followPanel(const SidePanel& p)
     item->setChecked(shown);
     if (p.dock == QLatin1String("XStatus"))
         statusBar()->setVisible(shown);
-    try {
-        settings_.setPanelShown(p.column, shown);
-    } catch (const TSLError& e) {
-        showError(e.message());
-        return false;
-    }
-    return true;
+    return runCommand([&] { settings_.setPanelShown(p.column, shown); },
+                      [this](const QString& message) { showError(message); });
 }
 
 // ---------------------------------------------------------------- language
 
 void TForm1::APPLNGCHNG(int number)
 {
-    try {
-        language_.APPLNGCHNG(number, this);
-    } catch (const TSLError& e) {
-        showError(e.message());
+    if (!runCommand([&] { language_.APPLNGCHNG(number, this); },
+                    [this](const QString& message) { showError(message); })) {
         // The mark stays on the language whose texts are shown.
         const QString current = QString(programLanguageNames().value(language_.number() - 1)).remove(' ');
         if (!current.isEmpty())
@@ -772,11 +761,8 @@ void TForm1::APPLNGCHNG(int number)
 
 void TForm1::LANGSET()
 {
-    try {
-        applyLanguageMenu(::LANGSET(SLConnection1));
-    } catch (const TSLError& e) {
-        showError(e.message());
-    }
+    runCommand([this] { applyLanguageMenu(::LANGSET(SLConnection1)); },
+               [this](const QString& message) { showError(message); });
 }
 
 void TForm1::toggleLanguageOffered(int number)
@@ -784,11 +770,8 @@ void TForm1::toggleLanguageOffered(int number)
     const QString base = QString(programLanguageNames()[number - 1]).remove(QLatin1Char(' '));
     QAction* item = actions_.value(base + QStringLiteral("3"));
     // The action has already toggled its own mark: the new mark is the new state.
-    try {
-        setLanguageOffered(SLConnection1, number, item->isChecked());
-    } catch (const TSLError& e) {
-        showError(e.message());
-    }
+    runCommand([&] { setLanguageOffered(SLConnection1, number, item->isChecked()); },
+               [this](const QString& message) { showError(message); });
     LANGSET();
 }
 
@@ -825,12 +808,9 @@ void TForm1::switchToPair(int position)
     emit stopTestRequested();
     saveWidths();
     PairLoad load;
-    try {
-        load = switchPair(SLConnection1, settings_, pair_.table, pair_.columnWidths, position);
-    } catch (const TSLError& e) {
-        showError(e.message());
+    if (!runCommand([&] { load = switchPair(SLConnection1, settings_, pair_.table, pair_.columnWidths, position); },
+                    [this](const QString& message) { showError(message); }))
         return;
-    }
     if (load.position < 0)
         return;
     applyActivePair(load);
@@ -919,11 +899,8 @@ void TForm1::closeEvent(QCloseEvent* event)
         saveWidths();
         saveWindowPlace();
         if (SLConnection1.Active() && !pair_.table.isEmpty()) {
-            try {
-                saveColumnWidths(SLConnection1, pair_.table, pair_.columnWidths);
-            } catch (const TSLError& e) {
-                showError(e.message());
-            }
+            runCommand([this] { saveColumnWidths(SLConnection1, pair_.table, pair_.columnWidths); },
+                       [this](const QString& message) { showError(message); });
         }
         SLConnection1.CloseDataSets();
         SLConnection1.Close();

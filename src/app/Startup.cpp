@@ -3,6 +3,7 @@
 #include "Lang.h"
 #include "WidgetMap.h"
 
+#include "core/CommandGuard.h"
 #include "localisation/FixedMessages.h"
 #include "localisation/MainWindowSlots.h"
 #include "localisation/ProgramLanguage.h"
@@ -23,12 +24,16 @@ class TesmoliApplication : public QApplication {
 public:
     using QApplication::QApplication;
 
+    // The last resort: every command reports through runCommand, so an error that
+    // reaches this far escaped one. It is logged, shown, and the program goes on.
     bool notify(QObject* receiver, QEvent* event) override
     {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const TSLError& e) {
-            QMessageBox::critical(activeWindow(), QStringLiteral("Tesmoli"), e.message());
+        } catch (const std::exception& e) {
+            const QString message = commandErrorMessage(e);
+            qCritical("An error escaped its command: %s", qUtf8Printable(message));
+            QMessageBox::critical(activeWindow(), QStringLiteral("Tesmoli"), message);
         }
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include "audio/AudioCommands.h"
 #include "audio/SpeechEngine.h"
+#include "core/CommandGuard.h"
 #include "core/DrillPrefs.h"
 #include "drill/Chart.h"
 #include "drill/GrammarPanel.h"
@@ -47,11 +48,7 @@ SubsystemWiring::~SubsystemWiring() = default;
 
 void SubsystemWiring::guarded(const std::function<void()>& work)
 {
-    try {
-        work();
-    } catch (const TSLError& e) {
-        w_.reportError(e.message());
-    }
+    runCommand(work, [this](const QString& message) { w_.reportError(message); });
 }
 
 RecordsDialogs SubsystemWiring::recordsDialogs() const

@@ -1,5 +1,7 @@
 #include "LBackup.h"
 
+#include "core/CommandGuard.h"
+
 #include "TrackBuilderList.h"
 #include "waveio.h"
 
@@ -488,14 +490,9 @@ void TXBackup::error(const QString& message)
 
 QString TXBackup::failureOf(const std::function<void()>& work)
 {
-    try {
-        work();
-    } catch (const EWaveStreamError& e) {
-        return e.message();
-    } catch (const TSLError& e) {
-        return e.message();
-    }
-    return QString();
+    QString failure;
+    runCommand(work, [&failure](const QString& message) { failure = message; });
+    return failure;
 }
 
 bool TXBackup::runGuarded(const std::function<void()>& work)

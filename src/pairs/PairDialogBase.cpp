@@ -1,5 +1,7 @@
 #include "PairDialogBase.h"
 
+#include "core/CommandGuard.h"
+
 #include "PairFields.h"
 
 #include "localisation/TextSlots.h"
@@ -123,13 +125,8 @@ bool TPairDialog::ask(const QString& question)
 
 bool TPairDialog::guarded(const std::function<void()>& work)
 {
-    try {
-        work();
-        return true;
-    } catch (const TSLError& e) {
-        warn(dialogs_.localise ? dialogs_.localise(e.message()) : e.message());
-        return false;
-    }
+    return runCommand(
+        work, [this](const QString& message) { warn(dialogs_.localise ? dialogs_.localise(message) : message); });
 }
 
 void TPairDialog::languageSupportChosen(TPairFields& fields, int side, int localeId, int l1LocaleId)
