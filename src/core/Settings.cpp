@@ -75,25 +75,19 @@ void Settings::load()
 #undef TESMOLI_READ
 }
 
+// The lang columns that say whether a side panel (or indicator) is shown.
+// clang-format off
+#define TESMOLI_PANEL_COLUMNS(X) \
+    X(SelE) X(TstE) X(AudE) X(BsvE) X(DataE) X(StaE) X(WrtE) X(CondE) X(ChartE) X(StatusE) X(ColorsE) X(StaE1) \
+    X(StaE2) X(OutBar)
+// clang-format on
+
 int Settings::panelShown(const QString& column) const
 {
 #define TESMOLI_PANEL(c)                                                                                               \
     if (column == QLatin1String(#c))                                                                                   \
-    return c##_
-    TESMOLI_PANEL(SelE);
-    TESMOLI_PANEL(TstE);
-    TESMOLI_PANEL(AudE);
-    TESMOLI_PANEL(BsvE);
-    TESMOLI_PANEL(DataE);
-    TESMOLI_PANEL(StaE);
-    TESMOLI_PANEL(WrtE);
-    TESMOLI_PANEL(CondE);
-    TESMOLI_PANEL(ChartE);
-    TESMOLI_PANEL(StatusE);
-    TESMOLI_PANEL(ColorsE);
-    TESMOLI_PANEL(StaE1);
-    TESMOLI_PANEL(StaE2);
-    TESMOLI_PANEL(OutBar);
+        return c##_;
+    TESMOLI_PANEL_COLUMNS(TESMOLI_PANEL)
 #undef TESMOLI_PANEL
     return 0;
 }
@@ -101,22 +95,11 @@ int Settings::panelShown(const QString& column) const
 bool Settings::setPanelShown(const QString& column, bool shown)
 {
 #define TESMOLI_PANEL(c)                                                                                               \
-    if (column == QLatin1String(#c))                                                                                   \
-    return set##c(shown ? 1 : 0), true
-    TESMOLI_PANEL(SelE);
-    TESMOLI_PANEL(TstE);
-    TESMOLI_PANEL(AudE);
-    TESMOLI_PANEL(BsvE);
-    TESMOLI_PANEL(DataE);
-    TESMOLI_PANEL(StaE);
-    TESMOLI_PANEL(WrtE);
-    TESMOLI_PANEL(CondE);
-    TESMOLI_PANEL(ChartE);
-    TESMOLI_PANEL(StatusE);
-    TESMOLI_PANEL(ColorsE);
-    TESMOLI_PANEL(StaE1);
-    TESMOLI_PANEL(StaE2);
-    TESMOLI_PANEL(OutBar);
+    if (column == QLatin1String(#c)) {                                                                                 \
+        set##c(shown ? 1 : 0);                                                                                         \
+        return true;                                                                                                   \
+    }
+    TESMOLI_PANEL_COLUMNS(TESMOLI_PANEL)
 #undef TESMOLI_PANEL
     return false;
 }
