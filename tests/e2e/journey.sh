@@ -14,7 +14,7 @@
 #   key <keys...>, type_text <text>
 #   db <sql>                      the installation's database
 #   shot <name>                   a screenshot beside the test's output
-set -euo pipefail
+set -eEuo pipefail
 
 : "${TESMOLI_STAGE:?}" "${TESMOLI_BUILT_DB:?}" "${JOURNEY_OUT:?}"
 JOURNEY_NAME=$(basename "$0" .sh)
@@ -27,6 +27,7 @@ PIDS=()
 mkdir -p "$SHOTS"
 
 fail() {
+  trap - ERR
   echo "journey $JOURNEY_NAME: $*" >&2
   shot failure || true
   [ -f "$MAP" ] && { echo "--- windows shown:" >&2; grep '^window' "$MAP" >&2 || true; }
@@ -40,6 +41,8 @@ journey_cleanup() {
   [ -n "${JOURNEY_KEEP:-}" ] || rm -rf "$WORK"
 }
 trap journey_cleanup EXIT
+# A command that fails outside fail() ends the journey with its line, not silently.
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
 
 # Polls until a command succeeds; fails the journey after the timeout (seconds).
 wait_for() {
