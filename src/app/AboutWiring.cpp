@@ -11,8 +11,8 @@
 void SubsystemWiring::buildAbout()
 {
     auto box = std::make_shared<QPointer<TAboutBox>>();
-    connect(&w_, &TForm1::dialogRequested, this, [this, box](const QString& item) {
-        if (item != QLatin1String("Oprogramu1"))
+    connect(&w_, &TForm1::dialogRequested, this, [this, box](MenuItem item) {
+        if (item != MenuItem::Oprogramu1)
             return;
         if (!*box) {
             // Made once and kept for the run, like every dialog window.

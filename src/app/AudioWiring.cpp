@@ -57,8 +57,8 @@ void SubsystemWiring::buildAudio()
     audioPanel_ = new AudioPanel(*audio_);
     w_.setSettingsPage(2, audioPanel_);
     audioSource_ = new AudioSourcePanel(*audio_);
-    place(w_.panelArea(QStringLiteral("XAudio")), audioSource_);
-    if (auto* layout = w_.panelArea(QStringLiteral("XAudio"))->layout())
+    place(w_.panelArea(DockPanel::XAudio), audioSource_);
+    if (auto* layout = w_.panelArea(DockPanel::XAudio)->layout())
         layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
     connect(grid_, &OverviewGrid::recordingShortcut, this, [this](int slot) {
@@ -68,48 +68,41 @@ void SubsystemWiring::buildAudio()
 
     // Each menu command first brings its page and flip panel forward.
     auto showSlotPage = [this](int slot) {
-        w_.showPanel(QStringLiteral("XVyber"));
+        w_.showPanel(DockPanel::XVyber);
         w_.showSettingsPage(2);
         (slot < 2 ? audioPanel_->questionPanel() : audioPanel_->answerPanel())->setExpanded(true);
     };
     for (int slot = 0; slot < 5; ++slot) {
-        if (QAction* a = w_.action(kPlayMenuItems[slot]))
-            connect(a, &QAction::triggered, this, [this, slot, showSlotPage] {
-                showSlotPage(slot);
-                audio_->playDirect(slot, 0);
-            });
-        if (QAction* a = w_.action(kAllowPlayMenuItems[slot]))
-            connect(a, &QAction::triggered, this, [this, slot, showSlotPage](bool on) {
-                showSlotPage(slot);
-                audio_->setAllowPlay(slot, on);
-            });
-        if (QAction* a = w_.action(kAllowRecordMenuItems[slot]))
-            connect(a, &QAction::triggered, this, [this, slot, showSlotPage](bool on) {
-                showSlotPage(slot);
-                if (audio_->allowRecord(slot) != on)
-                    audio_->toggleAllowRecord(slot);
-            });
-    }
-    if (QAction* a = w_.action(MenuItem::Audiozdrojzdisku1))
-        connect(a, &QAction::triggered, this, [this] { audio_->setAudioSource(AudioSource::Disk); });
-    if (QAction* a = w_.action(MenuItem::AudiozdrojzCD1))
-        connect(a, &QAction::triggered, this, [this] {
-            audio_->setAudioSource(AudioSource::CdDvd);
-            w_.showPanel(QStringLiteral("XAudio"));
+        connect(w_.action(kPlayMenuItems[slot]), &QAction::triggered, this, [this, slot, showSlotPage] {
+            showSlotPage(slot);
+            audio_->playDirect(slot, 0);
         });
+        connect(w_.action(kAllowPlayMenuItems[slot]), &QAction::triggered, this, [this, slot, showSlotPage](bool on) {
+            showSlotPage(slot);
+            audio_->setAllowPlay(slot, on);
+        });
+        connect(w_.action(kAllowRecordMenuItems[slot]), &QAction::triggered, this, [this, slot, showSlotPage](bool on) {
+            showSlotPage(slot);
+            if (audio_->allowRecord(slot) != on)
+                audio_->toggleAllowRecord(slot);
+        });
+    }
+    connect(w_.action(MenuItem::Audiozdrojzdisku1), &QAction::triggered, this,
+            [this] { audio_->setAudioSource(AudioSource::Disk); });
+    connect(w_.action(MenuItem::AudiozdrojzCD1), &QAction::triggered, this, [this] {
+        audio_->setAudioSource(AudioSource::CdDvd);
+        w_.showPanel(DockPanel::XAudio);
+    });
 
     // The menu marks follow the commands' state, whoever changed it.
     connect(audio_, &AudioCommands::stateChanged, this, [this] {
         for (int slot = 0; slot < 5; ++slot) {
-            if (QAction* a = w_.action(kAllowPlayMenuItems[slot]))
-                a->setChecked(audio_->allowPlay(slot));
-            if (QAction* a = w_.action(kAllowRecordMenuItems[slot])) {
-                a->setChecked(audio_->allowRecord(slot));
-                a->setEnabled(audio_->recordSwitchesEnabled());
-            }
+            w_.action(kAllowPlayMenuItems[slot])->setChecked(audio_->allowPlay(slot));
+            QAction* record = w_.action(kAllowRecordMenuItems[slot]);
+            record->setChecked(audio_->allowRecord(slot));
+            record->setEnabled(audio_->recordSwitchesEnabled());
         }
         const bool dvd = audio_->store().source() == AudioSource::CdDvd;
-        if (QAction* a = w_.action(dvd ? QStringLiteral("AudiozdrojzCD1") : QStringLiteral("Audiozdrojzdisku1")))
-            a->setChecked(true);
+        w_.mainMenu().check(dvd ? MenuItem::AudiozdrojzCD1 : MenuItem::Audiozdrojzdisku1);
     });
 }

@@ -54,8 +54,8 @@ void SubsystemWiring::buildBackup()
             summaries << store.summary(e);
         holder->dialog->setBackups(entries, summaries);
     };
-    connect(&w_, &TForm1::dialogRequested, holder, [this, holder, fill](const QString& item) {
-        if (item != QLatin1String("Obnovenzezlohy1"))
+    connect(&w_, &TForm1::dialogRequested, holder, [this, holder, fill](MenuItem item) {
+        if (item != MenuItem::Obnovenzezlohy1)
             return;
         if (!holder->dialog) {
             // Made once and kept for the run, like every dialog window.

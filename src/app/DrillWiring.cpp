@@ -22,22 +22,25 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
 // Menu item and tool button of each drill command.
 struct DrillCommand {
-    const char* action;
-    const char* button;
+    MenuItem item;
+    std::optional<ToolButton> button;
 };
-const DrillCommand kCommands[] = {{"Start1", "SpeedButton6"},           {"Stop1", "SpeedButton5"},
-                                  {"Zobrazenvsledku1", "SpeedButton4"}, {"Vdljsem1", "SpeedButton3"},
-                                  {"Nevdljsem1", "SpeedButton1"},       {"Dalotzka1", "SpeedButton2"},
-                                  {"OverruleVerdict1", nullptr}};
+const DrillCommand kCommands[] = {{MenuItem::Start1, ToolButton::StartTest},
+                                  {MenuItem::Stop1, ToolButton::StopTest},
+                                  {MenuItem::Zobrazenvsledku1, ToolButton::ShowAnswer},
+                                  {MenuItem::Vdljsem1, ToolButton::RightAnswer},
+                                  {MenuItem::Nevdljsem1, ToolButton::WrongAnswer},
+                                  {MenuItem::Dalotzka1, ToolButton::NextQuestion},
+                                  {MenuItem::OverruleVerdict1, std::nullopt}};
 
 } // namespace
 
@@ -63,23 +66,22 @@ void SubsystemWiring::buildDrill()
     selection_->setKeyboardActivator(keyboard);
     selection_->setLabelLookup(labels);
     place(w_.settingsPage(0), selection_, 1);
-    place(w_.panelArea(QStringLiteral("XNastaveni")), new TTestParametersPanel(*testSettings_), 1);
-    place(w_.panelArea(QStringLiteral("XCond")), new TConditionsPanel(*testSettings_), 1);
+    place(w_.panelArea(DockPanel::XNastaveni), new TTestParametersPanel(*testSettings_), 1);
+    place(w_.panelArea(DockPanel::XCond), new TConditionsPanel(*testSettings_), 1);
     colours_ = new TColorsPanel(w_.settings());
-    place(w_.panelArea(QStringLiteral("XColors")), colours_, 1);
+    place(w_.panelArea(DockPanel::XColors), colours_, 1);
     drillStatus_ = new TDrillStatusPanel(*cycle_, w_.runState());
-    place(w_.panelArea(QStringLiteral("XStatus")), drillStatus_, 1);
+    place(w_.panelArea(DockPanel::XStatus), drillStatus_, 1);
 
     // The window's menu items and tool buttons run the commands and follow their state.
     drillActions_ = new TDrillActions(*cycle_, this);
     for (const DrillCommand& c : kCommands) {
-        QAction* item = w_.action(QLatin1String(c.action));
-        if (!item)
-            continue;
-        drillActions_->bind(item, QLatin1String(c.action));
-        if (QAction* own = drillActions_->action(QLatin1String(c.action)))
+        QAction* item = w_.action(c.item);
+        drillActions_->bind(item, menuItemName(c.item));
+        if (QAction* own = drillActions_->action(menuItemName(c.item)))
             item->setShortcut(own->shortcut());
-        if (auto* button = c.button ? w_.findChild<QToolButton*>(QLatin1String(c.button)) : nullptr) {
+        if (c.button) {
+            QToolButton* button = w_.toolButton(*c.button);
             connect(button, &QToolButton::clicked, item, &QAction::trigger);
             button->setEnabled(item->isEnabled());
             connect(item, &QAction::enabledChanged, button, &QWidget::setEnabled);
@@ -100,14 +102,11 @@ void SubsystemWiring::buildDrill()
     connect(testSettings_, &TestSettings::lessonChanged, &w_, &TForm1::setSelectedLesson);
 
     // Menu mirrors of the choices: the menu calls the choice, the choice checks the menu.
-    auto menuCall = [this](MenuItem name, auto call) {
-        if (QAction* a = w_.action(name))
-            connect(a, &QAction::triggered, this, call);
+    const MainMenu& menu = w_.mainMenu();
+    auto menuCall = [this, &menu](MenuItem item, auto call) {
+        connect(menu.action(item), &QAction::triggered, this, call);
     };
-    auto check = [this](MenuItem name) {
-        if (QAction* a = w_.action(name))
-            a->setChecked(true);
-    };
+    auto check = [&menu](MenuItem item) { menu.check(item); };
     menuCall(MenuItem::User11, [this] { testSettings_->chooseUser(0); });
     menuCall(MenuItem::User21, [this] { testSettings_->chooseUser(1); });
     menuCall(MenuItem::Pisem1, [this] { testSettings_->chooseTestType(true); });
@@ -136,10 +135,7 @@ void SubsystemWiring::buildDrill()
     connect(testSettings_, &TestSettings::userChanged, this,
             [check](int user) { check(user == 1 ? MenuItem::User21 : MenuItem::User11); });
     connect(testSettings_, &TestSettings::userRenamed, this, [this](int user, const QString& name) {
-        static const char* const items[2][3] = {{"User11", "User12", "E11"}, {"User21", "User22", "E21"}};
-        for (const char* n : items[user == 1 ? 1 : 0])
-            if (QAction* a = w_.action(QLatin1String(n)))
-                a->setText(name);
+        w_.mainMenu().setUserName(user, name);
         statisticsPage_->setUserName(user, name);
     });
     connect(testSettings_, &TestSettings::testTypeChanged, this,
@@ -156,18 +152,16 @@ void SubsystemWiring::buildDrill()
     });
     // A running test locks the choices that change the record set, in the menus too.
     connect(testSettings_, &TestSettings::lockChanged, this, [this](bool locked) {
-        for (const char* name : {"Uivatel1", "Zmnajmnauivatele1", "Typtestu1", "Smr1", "Tma1", "Lekce1"})
-            if (QMenu* m = w_.menu(QLatin1String(name)))
-                m->menuAction()->setEnabled(!locked);
-        if (QAction* a = w_.action(MenuItem::Nulovnpotadel1))
-            a->setEnabled(!locked);
+        using enum MenuItem;
+        w_.mainMenu().setMenusEnabled({Uivatel1, Zmnajmnauivatele1, Typtestu1, Smr1, Tma1, Lekce1}, !locked);
+        w_.action(Nulovnpotadel1)->setEnabled(!locked);
     });
 
     connect(selection_, &TSelectionPanel::statusPanelText, this, [this](int panel, const QString& text) {
         w_.statusPanel(panel)->setText(text);
         drillStatus_->setStatusPanelText(panel, text);
     });
-    connect(selection_, &TSelectionPanel::panelWanted, &w_, &TForm1::showPanel);
+    connect(selection_, &TSelectionPanel::panelWanted, this, [this] { w_.showPanel(DockPanel::XVyber); });
     connect(statistics_, &Statistics::topicAvailabilityChanged, selection_, &TSelectionPanel::setTopicEnabled);
     connect(editor_, &RecordEditor::lessonAdded, this, [this](int lesson) {
         lessonsShown_ = std::max(lessonsShown_, lesson);
@@ -219,17 +213,18 @@ void SubsystemWiring::buildDrill()
     });
 
     // Font choices: the menu entries, the grid's popup, the entry lines and the supplement box.
-    connect(&w_, &TForm1::dialogRequested, this, [this](const QString& item) {
-        static const QHash<QString, FontTarget> targets = {{QStringLiteral("Otzek1"), FontTarget::Question},
-                                                           {QStringLiteral("Odpovd2"), FontTarget::Answer},
-                                                           {QStringLiteral("dkupsemnhotestu1"), FontTarget::AnswerLine},
-                                                           {QStringLiteral("Otzek3"), FontTarget::SheetQuestion},
-                                                           {QStringLiteral("Odpovd1"), FontTarget::SheetAnswer},
-                                                           {QStringLiteral("Otzek4"), FontTarget::EntryQuestion},
-                                                           {QStringLiteral("Odpovd4"), FontTarget::EntryAnswer}};
+    connect(&w_, &TForm1::dialogRequested, this, [this](MenuItem item) {
+        static const std::pair<MenuItem, FontTarget> targets[] = {{MenuItem::Otzek1, FontTarget::Question},
+                                                                  {MenuItem::Odpovd2, FontTarget::Answer},
+                                                                  {MenuItem::dkupsemnhotestu1, FontTarget::AnswerLine},
+                                                                  {MenuItem::Otzek3, FontTarget::SheetQuestion},
+                                                                  {MenuItem::Odpovd1, FontTarget::SheetAnswer},
+                                                                  {MenuItem::Otzek4, FontTarget::EntryQuestion},
+                                                                  {MenuItem::Odpovd4, FontTarget::EntryAnswer}};
         // The window has already switched to the learner's own keyboard.
-        if (auto it = targets.find(item); it != targets.end())
-            guarded([this, target = *it] { drillPage_->chooseFont(target); });
+        for (const auto& [entry, target] : targets)
+            if (entry == item)
+                guarded([this, target] { drillPage_->chooseFont(target); });
     });
     auto chooseSlot = [this](int slot) {
         for (FontTarget t :
@@ -252,18 +247,24 @@ void SubsystemWiring::buildDrill()
             guarded([this] { grid_->refreshsheet(1); });
     });
 
-    // "Čas" and the two indicators.
-    if (QAction* a = w_.action(MenuItem::Cas1))
-        connect(a, &QAction::triggered, this, [this](bool on) {
-            drillStatus_->setClocksShown(on);
-            for (int u = 0; u < 2; ++u)
-                if (TClockWidget* clock = statisticsPage_->clock(u))
-                    clock->setVisible(on);
-        });
-    if (QAction* a = w_.action(MenuItem::Indiktorsprvnchodpovd1))
-        connect(a, &QAction::triggered, drillPage_, [this](bool on) { drillPage_->setIndicatorShown(1, on); });
-    if (QAction* a = w_.action(MenuItem::Indiktorchybnchodpovd1))
-        connect(a, &QAction::triggered, drillPage_, [this](bool on) { drillPage_->setIndicatorShown(2, on); });
+    // "Čas", the two indicators and the users' statistics.
+    connect(menu.action(MenuItem::Cas1), &QAction::triggered, this, [this](bool on) {
+        drillStatus_->setClocksShown(on);
+        for (int u = 0; u < 2; ++u)
+            statisticsPage_->clock(u)->setVisible(on);
+    });
+    connect(menu.action(MenuItem::Indiktorsprvnchodpovd1), &QAction::triggered, drillPage_,
+            [this](bool on) { drillPage_->setIndicatorShown(1, on); });
+    connect(menu.action(MenuItem::Indiktorchybnchodpovd1), &QAction::triggered, drillPage_,
+            [this](bool on) { drillPage_->setIndicatorShown(2, on); });
+    connect(menu.action(MenuItem::E11), &QAction::triggered, this, [this](bool on) {
+        statisticsPage_->userPanel(0)->setVisible(on);
+        w_.settings().setStaE1(on ? 1 : 0);
+    });
+    connect(menu.action(MenuItem::E21), &QAction::triggered, this, [this](bool on) {
+        statisticsPage_->userPanel(1)->setVisible(on);
+        w_.settings().setStaE2(on ? 1 : 0);
+    });
 }
 
 void SubsystemWiring::drillSettingsLoaded()
@@ -277,8 +278,9 @@ void SubsystemWiring::drillSettingsLoaded()
     drillPage_->setAnswerLayout(s.PanelA());
     drillStatus_->setClocksShown(s.TimeE() == 1);
     for (int u = 0; u < 2; ++u)
-        if (TClockWidget* clock = statisticsPage_->clock(u))
-            clock->setVisible(s.TimeE() == 1);
+        statisticsPage_->clock(u)->setVisible(s.TimeE() == 1);
+    statisticsPage_->userPanel(0)->setVisible(s.StaE1() == 1);
+    statisticsPage_->userPanel(1)->setVisible(s.StaE2() == 1);
     drillPage_->setIndicatorShown(1, s.Ind1() == 1);
     drillPage_->setIndicatorShown(2, s.Ind2() == 1);
 }

@@ -12,8 +12,8 @@
 
 void SubsystemWiring::buildImport()
 {
-    connect(&w_, &TForm1::dialogRequested, this, [this](const QString& item) {
-        if (item == QLatin1String("Import2"))
+    connect(&w_, &TForm1::dialogRequested, this, [this](MenuItem item) {
+        if (item == MenuItem::Import2)
             openImport();
     });
 }

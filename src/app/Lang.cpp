@@ -47,19 +47,15 @@ QSettings windowPlace()
 
 // Menu items whose commands open a dialog or a print window; the learner's own
 // keyboard is activated first.
-const QStringList& dialogCommands()
-{
-    static const QStringList names = {QStringLiteral("Pidnnovhojazyka1"), QStringLiteral("Zmnanastavenjazyka1"),
-                                      QStringLiteral("Smazanjazyka1"),    QStringLiteral("Pipojennovhojazyka1"),
-                                      QStringLiteral("Import2"),          QStringLiteral("Vytvoenstopy1"),
-                                      QStringLiteral("Nastaventiskrny1"), QStringLiteral("Nastaventiskovstrnky1"),
-                                      QStringLiteral("Otzek1"),           QStringLiteral("Odpovd2"),
-                                      QStringLiteral("dkupsemnhotestu1"), QStringLiteral("Otzek3"),
-                                      QStringLiteral("Odpovd1"),          QStringLiteral("Otzek4"),
-                                      QStringLiteral("Odpovd4"),          QStringLiteral("Oprogramu1"),
-                                      QStringLiteral("Obnovenzezlohy1")};
-    return names;
-}
+constexpr MenuItem kDialogCommands[] = {MenuItem::Pidnnovhojazyka1, MenuItem::Zmnanastavenjazyka1,
+                                        MenuItem::Smazanjazyka1,    MenuItem::Pipojennovhojazyka1,
+                                        MenuItem::Import2,          MenuItem::Vytvoenstopy1,
+                                        MenuItem::Nastaventiskrny1, MenuItem::Nastaventiskovstrnky1,
+                                        MenuItem::Otzek1,           MenuItem::Odpovd2,
+                                        MenuItem::dkupsemnhotestu1, MenuItem::Otzek3,
+                                        MenuItem::Odpovd1,          MenuItem::Otzek4,
+                                        MenuItem::Odpovd4,          MenuItem::Oprogramu1,
+                                        MenuItem::Obnovenzezlohy1};
 
 } // namespace
 
@@ -136,17 +132,17 @@ TForm1::~TForm1()
     // their panels, so a later change of reading direction has nothing to move.
     PageControl1->dockPages({});
     PageControl2->dockPages({});
-    for (QDockWidget* d : std::as_const(docks_))
+    for (QDockWidget*& d : docks_) {
         delete d;
-    docks_.clear();
+        d = nullptr;
+    }
     delete takeCentralWidget();
     wiring_.reset();
 }
 
-QWidget* TForm1::panelArea(const QString& dockName) const
+QWidget* TForm1::panelArea(DockPanel dock) const
 {
-    QDockWidget* d = docks_.value(dockName);
-    return d ? d->widget() : nullptr;
+    return panel(dock)->widget();
 }
 
 QWidget* TForm1::settingsPage(int index) const
@@ -205,12 +201,6 @@ void TForm1::showNotice(const QString& shown)
         QMessageBox::information(isVisible() ? this : nullptr, QStringLiteral("Tesmoli"), message);
 }
 
-void TForm1::check(const QString& actionName, bool on)
-{
-    if (QAction* a = actions_.value(actionName))
-        a->setChecked(on);
-}
-
 void TForm1::activateL1Keyboard()
 {
     // A layout that cannot be activated is simply not switched.
@@ -224,37 +214,30 @@ void TForm1::activateKeyboard(int localeId)
 
 void TForm1::connectCommands()
 {
-    for (const QString& name : dialogCommands()) {
-        if (QAction* a = actions_.value(name))
-            connect(a, &QAction::triggered, this, [this, name] {
-                activateL1Keyboard();
-                emit dialogRequested(name);
-            });
-    }
+    for (MenuItem item : kDialogCommands)
+        connect(action(item), &QAction::triggered, this, [this, item] {
+            activateL1Keyboard();
+            emit dialogRequested(item);
+        });
     connect(action(MenuItem::Konec1), &QAction::triggered, this, &QWidget::close);
 
-    const QStringList& languages = programLanguageNames();
-    for (int n = 1; n <= 27; ++n) {
-        const QString base = QString(languages[n - 1]).remove(QLatin1Char(' '));
-        connect(actions_.value(base + QStringLiteral("1")), &QAction::triggered, this, [this, n] { APPLNGCHNG(n); });
-        connect(actions_.value(base + QStringLiteral("3")), &QAction::triggered, this,
-                [this, n] { toggleLanguageOffered(n); });
+    for (int n = 1; n <= programLanguageNames().size(); ++n) {
+        connect(menu_.languageItem(n), &QAction::triggered, this, [this, n] { APPLNGCHNG(n); });
+        connect(menu_.offeredLanguageItem(n), &QAction::triggered, this, [this, n] { toggleLanguageOffered(n); });
     }
 
     for (const SidePanel& p : sidePanels()) {
-        const QString dock = p.dock;
-        connect(actions_.value(p.menuItem), &QAction::triggered, this, [this, dock] { togglePanel(dock); });
+        const DockPanel dock = p.dock;
+        connect(action(p.menuItem), &QAction::triggered, this, [this, dock] { togglePanel(dock); });
         // A panel closed by its own close box, or shown by a subsystem, is seen at once.
-        connect(docks_.value(dock), &QDockWidget::visibilityChanged, this, [this, p] { followPanel(p); });
+        connect(panel(dock), &QDockWidget::visibilityChanged, this, [this, p] { followPanel(p); });
     }
     connect(action(MenuItem::Dokovn1), &QAction::toggled, this, &TForm1::setDocking);
 
     connect(action(MenuItem::Panelotzekaodpovd1), &QAction::triggered, this, &TForm1::showDrillPanel);
     connect(action(MenuItem::Panelpehledatisku1), &QAction::triggered, this, &TForm1::showOverviewPanel);
-    connect(findChild<QToolButton*>(QStringLiteral("SpeedButton7")), &QToolButton::clicked, this,
-            &TForm1::showDrillPanel);
-    connect(findChild<QToolButton*>(QStringLiteral("SpeedButton8")), &QToolButton::clicked, this,
-            &TForm1::showOverviewPanel);
+    connect(toolButton(ToolButton::DrillArea), &QToolButton::clicked, this, &TForm1::showDrillPanel);
+    connect(toolButton(ToolButton::OverviewArea), &QToolButton::clicked, this, &TForm1::showOverviewPanel);
     connect(NxOutlookBar1, &TNavigationBar::itemClicked, this, [this](int row) {
         if (row == 0) {
             // The big "Test" button on the test page already shown starts a test.
@@ -272,20 +255,8 @@ void TForm1::connectCommands()
 
     connect(CHANGE_LANGUAGE_LISTBOX, &QListWidget::itemClicked, this, &TForm1::CHANGE_LANGUAGE_LISTBOXClick);
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
-
-    // Indicators, clocks and user statistics panels live in other panels; found by name when shown.
-    auto toggleWidgets = [this](const QString& item, const QStringList& names, auto setter) {
-        QAction* a = actions_.value(item);
-        connect(a, &QAction::triggered, this, [this, names, setter](bool on) {
-            for (const QString& n : names)
-                if (auto* w = findChild<QWidget*>(n))
-                    w->setVisible(on);
-            (settings_.*setter)(on ? 1 : 0);
-        });
-    };
-    // "Čas" and the two indicators belong to the drill's panels (SubsystemWiring).
-    toggleWidgets(QStringLiteral("E11"), {QStringLiteral("mxFlatPanel37")}, &Settings::setStaE1);
-    toggleWidgets(QStringLiteral("E21"), {QStringLiteral("mxFlatPanel38")}, &Settings::setStaE2);
+    // The clocks, the indicators and the users' statistics belong to the drill's
+    // panels: their entries are wired with them (SubsystemWiring).
 }
 
 // ---------------------------------------------------------------- loading
@@ -346,53 +317,32 @@ void TForm1::FormCreate()
 
 void TForm1::applyLanguageMenu(const LanguageSettings& languages)
 {
-    const QStringList& names = programLanguageNames();
-    for (int n = 1; n <= 27; ++n) {
-        const QString base = QString(names[n - 1]).remove(QLatin1Char(' '));
+    for (int n = 1; n <= programLanguageNames().size(); ++n) {
         const bool offered = languages.offered(n);
-        actions_.value(base + QStringLiteral("1"))->setVisible(offered);
-        actions_.value(base + QStringLiteral("3"))->setChecked(offered);
+        menu_.languageItem(n)->setVisible(offered);
+        menu_.offeredLanguageItem(n)->setChecked(offered);
     }
-    check(QString(names[LoadingRoutine::menuLanguage(language_.number() ? language_.number() : languages.current) - 1])
-                  .remove(QLatin1Char(' ')) +
-              QStringLiteral("1"),
-          true);
+    menu_.checkLanguage(LoadingRoutine::menuLanguage(language_.number() ? language_.number() : languages.current));
 }
 
 void TForm1::applyLoadedSettings()
 {
     const Settings& s = settings_;
-    // Panels and indicators that other subsystems fill are found by name.
-    auto showNamed = [this](const QString& name, bool on) {
-        if (auto* w = findChild<QWidget*>(name))
-            w->setVisible(on);
-    };
+    // The panels these entries show follow the settings when the drill's panels load them.
     check(MenuItem::E11, s.StaE1());
     check(MenuItem::E21, s.StaE2());
-    showNamed(QStringLiteral("mxFlatPanel37"), s.StaE1());
-    showNamed(QStringLiteral("mxFlatPanel38"), s.StaE2());
     check(MenuItem::Cas1, s.TimeE());
-    showNamed(QStringLiteral("VrClock1"), s.TimeE());
-    showNamed(QStringLiteral("VrClock2"), s.TimeE());
     check(MenuItem::Indiktorsprvnchodpovd1, s.Ind1());
     check(MenuItem::Indiktorchybnchodpovd1, s.Ind2());
-    showNamed(QStringLiteral("VrPowerMeter1"), s.Ind1());
-    showNamed(QStringLiteral("VrPowerMeter2"), s.Ind2());
-    if (QWidget* indicators = indicatorArea())
-        indicators->setVisible(s.Ind1() || s.Ind2());
     statusPanel(5)->setText(QStringLiteral("100"));
     statusPanel(6)->setText(QStringLiteral("0"));
     statusPanel(7)->setText(QStringLiteral("0"));
 
     // User names into the menus that carry them.
-    const QString user1 = s.name1();
-    const QString user2 = s.name2();
-    for (const char* n : {"User11", "User12", "E11"})
-        actions_.value(QLatin1String(n))->setText(user1);
-    for (const char* n : {"User21", "User22", "E21"})
-        actions_.value(QLatin1String(n))->setText(user2);
+    menu_.setUserName(0, s.name1());
+    menu_.setUserName(1, s.name2());
     check(s.whoq() == 0 ? MenuItem::User11 : MenuItem::User21);
-    statusPanel(0)->setText(s.whoq() == 0 ? user1 : user2);
+    statusPanel(0)->setText(s.whoq() == 0 ? s.name1() : s.name2());
 
     check(s.limitq() == 0 ? MenuItem::Bezlimitu1 : MenuItem::Limit1);
     check(s.wrotedq() == 1 ? MenuItem::Pisem1 : MenuItem::Mluven1);
@@ -407,12 +357,13 @@ void TForm1::applyLoadedSettings()
     check(kTopicMenuItems[topic]);
     statusPanel(1)->setText(action(kTopicMenuItems[topic])->text());
     check(s.cdd() == 1 ? MenuItem::AudiozdrojzCD1 : MenuItem::Audiozdrojzdisku1);
-    const char* const questionLayouts[3] = {"Centrovantext1", "Zalamovantext1", "Multilingulntext1"};
-    const char* const answerLayouts[3] = {"Centrovantext2", "Zalamovantext2", "Multilingulntext2"};
+    const MenuItem questionLayouts[3] = {MenuItem::Centrovantext1, MenuItem::Zalamovantext1,
+                                         MenuItem::Multilingulntext1};
+    const MenuItem answerLayouts[3] = {MenuItem::Centrovantext2, MenuItem::Zalamovantext2, MenuItem::Multilingulntext2};
     if (s.PanelQ() >= 0 && s.PanelQ() <= 2)
-        check(QLatin1String(questionLayouts[s.PanelQ()]));
+        check(questionLayouts[s.PanelQ()]);
     if (s.PanelA() >= 0 && s.PanelA() <= 2)
-        check(QLatin1String(answerLayouts[s.PanelA()]));
+        check(answerLayouts[s.PanelA()]);
     check(MenuItem::Panelpkaz1, s.OutBar());
 }
 
@@ -518,8 +469,8 @@ void TForm1::renewCaption()
 
 void TForm1::renewComposedTexts()
 {
-    const QString test = findChild<QToolButton*>(QStringLiteral("SpeedButton7"))->text();
-    const QString overview = findChild<QToolButton*>(QStringLiteral("SpeedButton8"))->text();
+    const QString test = toolButton(ToolButton::DrillArea)->text();
+    const QString overview = toolButton(ToolButton::OverviewArea)->text();
     const QString preview = language_.text(QStringLiteral("PrintPreviewText"));
     NxOutlookBar1->setItemText(0, test);
     NxOutlookBar1->setItemText(1, overview);
@@ -546,18 +497,18 @@ void TForm1::FormShow()
     showDrillPanel();
     QList<QDockWidget*> left, right;
     for (const SidePanel& p : sidePanels())
-        (p.left ? left : right).append(docks_.value(p.dock));
+        (p.left ? left : right).append(panel(p.dock));
     // Page order of the two page sets.
-    auto byName = [this](std::initializer_list<const char*> names) {
+    auto panels = [this](std::initializer_list<DockPanel> docks) {
         QList<QDockWidget*> list;
-        for (const char* n : names)
-            list.append(docks_.value(QLatin1String(n)));
+        for (DockPanel d : docks)
+            list.append(panel(d));
         return list;
     };
-    PageControl1->dockPages(byName({"XVyber", "XNastaveni", "XAudio", "XGramm", "XData"}));
-    PageControl2->dockPages(byName({"XStat", "XDatabase", "XCond", "XDiagram", "XStatus", "XColors"}));
-    resizeDocks({docks_.value(QStringLiteral("XVyber")), docks_.value(QStringLiteral("XStat"))}, {330, 290},
-                Qt::Horizontal);
+    using enum DockPanel;
+    PageControl1->dockPages(panels({XVyber, XNastaveni, XAudio, XGramm, XData}));
+    PageControl2->dockPages(panels({XStat, XDatabase, XCond, XDiagram, XStatus, XColors}));
+    resizeDocks({panel(XVyber), panel(XStat)}, {330, 290}, Qt::Horizontal);
     // The lessons, the statistics and the chart read the whole pair: they come
     // right after the first paint, so a large pair does not hold the window back.
     startupFill_->start();
@@ -586,7 +537,7 @@ void TForm1::applyPanelVisibility()
     for (const SidePanel& p : sidePanels()) {
         const bool shown = settings_.panelShown(p.column) != 0;
         check(p.menuItem, shown);
-        setPanelVisible(docks_.value(p.dock), shown);
+        setPanelVisible(panel(p.dock), shown);
     }
     statusBar()->setVisible(settings_.StatusE() != 0);
 }
@@ -607,36 +558,33 @@ void TForm1::setDocking(bool on)
     PageControl2->setDockSite(on);
 }
 
-void TForm1::togglePanel(const QString& dockName)
+void TForm1::togglePanel(DockPanel dock)
 {
-    QDockWidget* dock = docks_.value(dockName);
+    using enum DockPanel;
     for (const SidePanel& p : sidePanels()) {
-        if (p.dock != dockName)
+        if (p.dock != dock)
             continue;
-        const bool show = dock->isHidden();
-        setPanelVisible(dock, show);
+        const bool show = panel(dock)->isHidden();
+        setPanelVisible(panel(dock), show);
         check(p.menuItem, show);
-        if (dockName == QLatin1String("XStatus"))
+        if (dock == XStatus)
             statusBar()->setVisible(show);
-        if (!(settings_.loading() && dockName == QLatin1String("XGramm")))
+        if (!(settings_.loading() && dock == XGramm))
             settings_.setPanelShown(p.column, show);
-        if (show && (dockName == QLatin1String("XData") || dockName == QLatin1String("XDiagram")))
+        if (show && (dock == XData || dock == XDiagram))
             emit chartRefreshRequested();
-        if (show && (dockName == QLatin1String("XStatus") || dockName == QLatin1String("XStat")))
+        if (show && (dock == XStatus || dock == XStat))
             emit statisticsRefreshRequested();
         return;
     }
 }
 
-void TForm1::showPanel(const QString& dockName)
+void TForm1::showPanel(DockPanel dock)
 {
-    QDockWidget* dock = docks_.value(dockName);
-    if (!dock)
-        return;
-    if (dock->isHidden())
-        togglePanel(dockName);
+    if (panel(dock)->isHidden())
+        togglePanel(dock);
     else
-        dock->raise();
+        panel(dock)->raise();
 }
 
 void TForm1::showDrillPanel()
@@ -647,7 +595,7 @@ void TForm1::showDrillPanel()
         const QSignalBlocker b(NxOutlookBar1);
         NxOutlookBar1->setCurrentIndex(0);
     }
-    mxFlatPanel1->setText(findChild<QToolButton*>(QStringLiteral("SpeedButton7"))->text());
+    mxFlatPanel1->setText(toolButton(ToolButton::DrillArea)->text());
     emit drillPanelShown();
 }
 
@@ -659,7 +607,7 @@ void TForm1::showOverviewPanel()
         const QSignalBlocker b(NxOutlookBar1);
         NxOutlookBar1->setCurrentIndex(1);
     }
-    mxFlatPanel1->setText(findChild<QToolButton*>(QStringLiteral("SpeedButton8"))->text());
+    mxFlatPanel1->setText(toolButton(ToolButton::OverviewArea)->text());
     emit stopTestRequested();
     emit overviewPanelShown();
 }
@@ -676,7 +624,7 @@ void TForm1::CHANGE_TIMERTimer()
 void TForm1::reload()
 {
     FormCreate();
-    docks_.value(QStringLiteral("XVyber"))->raise();
+    panel(DockPanel::XVyber)->raise();
     emit statisticsRefreshRequested();
     renewCaption();
 }
@@ -720,12 +668,12 @@ bool TForm1::followPanel(const SidePanel& p)
     // Before the stored panel state is applied, the panels only appear with the window.
     if (closed_ || !panelsApplied_)
         return false;
-    QAction* item = actions_.value(p.menuItem);
-    const bool shown = !docks_.value(p.dock)->isHidden();
+    QAction* item = action(p.menuItem);
+    const bool shown = !panel(p.dock)->isHidden();
     if (item->isChecked() == shown)
         return true;
     item->setChecked(shown);
-    if (p.dock == QLatin1String("XStatus"))
+    if (p.dock == DockPanel::XStatus)
         statusBar()->setVisible(shown);
     return runCommand([&] { settings_.setPanelShown(p.column, shown); },
                       [this](const QString& message) { showError(message); });
@@ -738,17 +686,13 @@ void TForm1::APPLNGCHNG(int number)
     if (!runCommand([&] { language_.APPLNGCHNG(number, this); },
                     [this](const QString& message) { showError(message); })) {
         // The mark stays on the language whose texts are shown.
-        const QString current = QString(programLanguageNames().value(language_.number() - 1)).remove(' ');
-        if (!current.isEmpty())
-            check(current + QStringLiteral("1"));
+        menu_.checkLanguage(language_.number());
         return;
     }
-    check(QString(programLanguageNames()[number - 1]).remove(QLatin1Char(' ')) + QStringLiteral("1"));
+    menu_.checkLanguage(number);
     // Texts computed from settings and the pair are not part of the tables.
-    for (const char* n : {"User11", "User12", "E11"})
-        actions_.value(QLatin1String(n))->setText(settings_.name1());
-    for (const char* n : {"User21", "User22", "E21"})
-        actions_.value(QLatin1String(n))->setText(settings_.name2());
+    menu_.setUserName(0, settings_.name1());
+    menu_.setUserName(1, settings_.name2());
     if (!pair_.table.isEmpty()) {
         action(MenuItem::LPZlevadoprava1)->setText(pair_.l1MenuCaption);
         action(MenuItem::PLZpravadoleva1)->setText(pair_.l2MenuCaption);
@@ -767,8 +711,7 @@ void TForm1::LANGSET()
 
 void TForm1::toggleLanguageOffered(int number)
 {
-    const QString base = QString(programLanguageNames()[number - 1]).remove(QLatin1Char(' '));
-    QAction* item = actions_.value(base + QStringLiteral("3"));
+    QAction* item = menu_.offeredLanguageItem(number);
     // The action has already toggled its own mark: the new mark is the new state.
     runCommand([&] { setLanguageOffered(SLConnection1, number, item->isChecked()); },
                [this](const QString& message) { showError(message); });
@@ -843,8 +786,8 @@ void TForm1::saveWindowPlace() const
         return;
     QSettings s = windowPlace();
     s.setValue(QStringLiteral("geometry"), saveGeometry());
-    const QDockWidget* left = docks_.value(QStringLiteral("XVyber"));
-    const QDockWidget* right = docks_.value(QStringLiteral("XStat"));
+    const QDockWidget* left = panel(DockPanel::XVyber);
+    const QDockWidget* right = panel(DockPanel::XStat);
     if (left && right)
         s.setValue(QStringLiteral("panelWidths"), QList<QVariant>{left->width(), right->width()});
 }
@@ -861,8 +804,7 @@ void TForm1::restoreWindowPlace()
         return;
     // The widths once the restored size is laid out, not before.
     QTimer::singleShot(0, this, [this, left = widths[0].toInt(), right = widths[1].toInt()] {
-        resizeDocks({docks_.value(QStringLiteral("XVyber")), docks_.value(QStringLiteral("XStat"))}, {left, right},
-                    Qt::Horizontal);
+        resizeDocks({panel(DockPanel::XVyber), panel(DockPanel::XStat)}, {left, right}, Qt::Horizontal);
     });
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "LanguageLook.h"
+#include "MainMenu.h"
 #include "SubsystemWiring.h"
+#include "ToolButton.h"
 #include "core/ActivePair.h"
 #include "core/PairSwitch.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
+#include "localisation/DockPanel.h"
 #include "localisation/MenuItem.h"
 #include "localisation/ProgramLanguage.h"
 #include "storage/SLDB.h"
@@ -32,6 +35,7 @@ class TNavigationBar;
 class QMenu;
 class QStackedWidget;
 class QTabWidget;
+class QToolButton;
 struct SidePanel;
 class StartupFill;
 class TPageControl;
@@ -83,21 +87,21 @@ public:
     bool isFilledIn() const;
 
     // Where the subsystems put their panels.
-    QWidget* panelArea(const QString& dockName) const;
-    QDockWidget* panel(const QString& dockName) const { return docks_.value(dockName); }
+    QWidget* panelArea(DockPanel dock) const;
+    QDockWidget* panel(DockPanel dock) const { return docks_[size_t(dock)]; }
     QWidget* drillPage() const { return drillPage_; }
     QWidget* overviewPage() const { return overviewPage_; }
     QWidget* settingsPage(int index) const;
-    // The answer indicators' group, on the drill page.
-    QWidget* indicatorArea() const { return findChild<QWidget*>(QStringLiteral("mxFlatPanel9")); }
     void showSettingsPage(int index);
     // A subsystem's page takes the place (and the caption) of a notebook page.
     void setSettingsPage(int index, QWidget* page);
     void removeSettingsPage(int index);
-    QAction* action(const QString& name) const { return actions_.value(name); }
-    QAction* action(MenuItem item) const { return actions_.value(menuItemName(item)); }
-    QMenu* menu(const QString& name) const { return menus_.value(name); }
-    QMenu* menu(MenuItem item) const { return menus_.value(menuItemName(item)); }
+    // The menu bar's entries (a missing one ends the program with its name).
+    const MainMenu& mainMenu() const { return menu_; }
+    QAction* action(MenuItem item) const { return menu_.action(item); }
+    QMenu* menu(MenuItem item) const { return menu_.menu(item); }
+    QToolButton* toolButton(ToolButton button) const { return toolButtons_[size_t(button) - 1]; }
+    TNavigationBar* navigationBar() const { return NxOutlookBar1; }
     QLabel* statusPanel(int index) const;
 
     // The localised text of a message label (x_...), as its hidden label holds it.
@@ -153,8 +157,8 @@ public slots:
     void ComboBox1Change(int index);
     void switchToPair(int position);
 
-    void togglePanel(const QString& dockName);
-    void showPanel(const QString& dockName);
+    void togglePanel(DockPanel dock);
+    void showPanel(DockPanel dock);
     void setDocking(bool on);
     void showDrillPanel();
     void showOverviewPanel();
@@ -181,7 +185,7 @@ signals:
     void columnWidthsSet(const std::array<int, 14>& widths);
     void overviewPanelShown();
     // A menu command that opens a dialog, after the L1 keyboard was activated.
-    void dialogRequested(const QString& menuItem);
+    void dialogRequested(MenuItem item);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -204,8 +208,7 @@ private:
     void applyPanelVisibility();
     void renewComposedTexts();
     void renewCaption();
-    void check(const QString& actionName, bool on = true);
-    void check(MenuItem item, bool on = true) { check(menuItemName(item), on); }
+    void check(MenuItem item, bool on = true) { menu_.check(item, on); }
     void setPanelVisible(QDockWidget* dock, bool visible);
     // The panel's menu check, its lang column and (for "Stav") the status bar follow
     // whether the panel is shown; false when the column could not be written.
@@ -252,9 +255,9 @@ private:
     std::unique_ptr<SubsystemWiring> wiring_;
     StartupFill* startupFill_ = nullptr;
 
-    QHash<QString, QAction*> actions_;
-    QHash<QString, QMenu*> menus_;
-    QHash<QString, QDockWidget*> docks_;
+    MainMenu menu_;
+    std::array<QDockWidget*, kDockPanelCount> docks_{};
+    std::array<QToolButton*, kToolButtonCount> toolButtons_{};
     QHash<QString, QLabel*> messageLabels_;
     QList<QLabel*> statusPanels_;
     TPageControl* PageControl1 = nullptr;

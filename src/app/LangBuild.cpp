@@ -6,7 +6,6 @@
 #include "localisation/MainWindowSlots.h"
 #include "widgets/NavigationBar.h"
 
-#include <QActionGroup>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -26,63 +25,7 @@ void TForm1::buildMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    QList<QMenu*> open; // open[level] is the menu that takes entries of level + 1
-    QHash<QString, QActionGroup*> groups;
-    const QList<MenuEntry>& entries = mainMenuEntries();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const MenuEntry& e = entries[i];
-        const bool hasChildren = i + 1 < entries.size() && entries[i + 1].level > e.level;
-        open.resize(e.level);
-        if (e.level == 0) {
-            QMenu* m = bar->addMenu(e.czech);
-            m->setObjectName(e.name);
-            menus_.insert(e.name, m);
-            open.append(m);
-            continue;
-        }
-        QMenu* parentMenu = open.value(e.level - 1);
-        if (e.separator()) {
-            parentMenu->addSeparator();
-            continue;
-        }
-        if (hasChildren) {
-            QMenu* m = parentMenu->addMenu(e.czech);
-            m->setObjectName(e.name);
-            m->menuAction()->setVisible(!e.hidden);
-            menus_.insert(e.name, m);
-            open.append(m);
-            continue;
-        }
-        QAction* a = parentMenu->addAction(e.czech);
-        a->setObjectName(e.name);
-        a->setProperty("tesmoliComputedText", e.computed);
-        a->setCheckable(e.checkable);
-        a->setVisible(!e.hidden);
-        if (!e.group.isEmpty()) {
-            QActionGroup*& g = groups[e.group];
-            if (!g) {
-                g = new QActionGroup(this);
-                g->setObjectName(e.group + QStringLiteral("Group"));
-                g->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-            }
-            g->addAction(a);
-        }
-        actions_.insert(e.name, a);
-        // A submenu that is only hidden as a whole keeps a slot per entry; an
-        // empty submenu (content from a later subsystem) keeps its place too.
-        open.append(nullptr);
-    }
-    // Hidden submenus with no entries still exist, so the maker's commands can be added.
-    for (const char* name : {"Statistika1"}) {
-        if (!menus_.contains(QLatin1String(name)) && actions_.contains(QLatin1String(name))) {
-            QAction* a = actions_.take(QLatin1String(name));
-            auto* m = new QMenu(a->text(), this);
-            m->setObjectName(QLatin1String(name));
-            a->setMenu(m);
-            a->setObjectName(QString());
-            menus_.insert(QLatin1String(name), m);
-        }
-    }
+    menu_.build(bar, this);
 }
 
 void TForm1::buildToolBar()
@@ -99,9 +42,10 @@ void TForm1::buildToolBar()
             continue;
         }
         auto* b = new QToolButton(bar);
-        b->setObjectName(QStringLiteral("SpeedButton%1").arg(n));
+        b->setObjectName(toolButtonName(ToolButton(n)));
         b->setAutoRaise(true);
         bar->addWidget(b);
+        toolButtons_[size_t(n) - 1] = b;
     }
     bar->addSeparator();
     auto* label = new QLabel(bar);
@@ -211,18 +155,18 @@ void TForm1::buildPanels()
     PageControl2 = new TPageControl(this, Qt::RightDockWidgetArea, QStringLiteral("PageControl2"));
     for (const SidePanel& p : sidePanels()) {
         auto* dock = new QDockWidget(p.czech, this);
-        dock->setObjectName(p.dock);
+        dock->setObjectName(dockPanelName(p.dock));
         auto* area = new QWidget(dock);
-        area->setObjectName(p.dock + QStringLiteral("Area"));
+        area->setObjectName(dockPanelName(p.dock) + QStringLiteral("Area"));
         auto* layout = new QVBoxLayout(area);
         layout->setContentsMargins(4, 4, 4, 4);
         dock->setWidget(area);
         dock->setMinimumWidth(200);
-        docks_.insert(p.dock, dock);
+        docks_[size_t(p.dock)] = dock;
     }
 
     // The selection panel holds the pair list and the settings notebook.
-    QWidget* selection = panelArea(QStringLiteral("XVyber"));
+    QWidget* selection = panelArea(DockPanel::XVyber);
     auto* layout = static_cast<QVBoxLayout*>(selection->layout());
     auto* pairLabel = new QLabel(selection);
     pairLabel->setObjectName(QStringLiteral("PairListLabel"));

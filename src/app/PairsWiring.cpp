@@ -61,24 +61,24 @@ void SubsystemWiring::buildPairs()
         d->raise();
         d->activateWindow();
     };
-    connect(&w_, &TForm1::dialogRequested, this, [this, holder, dialogs, made, show](const QString& item) {
+    connect(&w_, &TForm1::dialogRequested, this, [this, holder, dialogs, made, show](MenuItem item) {
         TSLDatabase& db = w_.database();
-        if (item == QLatin1String("Pidnnovhojazyka1")) {
+        if (item == MenuItem::Pidnnovhojazyka1) {
             if (!holder->newDB)
                 made(holder->newDB = new TNewDB(db, &w_.keyboards(), dialogs, &w_));
             holder->newDB->prepare();
             show(holder->newDB);
-        } else if (item == QLatin1String("Zmnanastavenjazyka1")) {
+        } else if (item == MenuItem::Zmnanastavenjazyka1) {
             if (!holder->editDB)
                 made(holder->editDB = new TEditDB(db, &w_.keyboards(), dialogs, &w_));
             holder->editDB->prepare();
             show(holder->editDB);
-        } else if (item == QLatin1String("Smazanjazyka1")) {
+        } else if (item == MenuItem::Smazanjazyka1) {
             if (!holder->deleteDB)
                 made(holder->deleteDB = new TDeleteDB(db, &w_.keyboards(), dialogs, &w_));
             holder->deleteDB->prepare();
             show(holder->deleteDB);
-        } else if (item == QLatin1String("Pipojennovhojazyka1")) {
+        } else if (item == MenuItem::Pipojennovhojazyka1) {
             if (!holder->connectDB)
                 made(holder->connectDB = new TConnectDB(db, &w_.keyboards(), dialogs, &w_));
             holder->connectDB->prepare();

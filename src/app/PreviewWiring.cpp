@@ -7,29 +7,14 @@
 #include "records/OverviewGrid.h"
 #include "records/OverviewPage.h"
 #include "records/RecordEditor.h"
+#include "records/RecordsPanel.h"
+#include "records/Worksheet.h"
 #include "widgets/NavigationBar.h"
 
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
 #include <QWidget>
-
-#if __has_include("records/Worksheet.h")
-#include "records/Worksheet.h"
-#define TESMOLI_HAS_WORKSHEET 1
-#endif
-
-namespace {
-
-const char* const kEditControls[] = {"BTN_READMODE", "BTN_WRITEMODE", "mxFlatFloatSpinEdit16", "LabelRowSpacing"};
-
-void setEnabledByName(QWidget& window, const char* name, bool on)
-{
-    if (QWidget* w = window.findChild<QWidget*>(QLatin1String(name)))
-        w->setEnabled(on);
-}
-
-} // namespace
 
 void SubsystemWiring::buildPreview()
 {
@@ -39,25 +24,18 @@ void SubsystemWiring::buildPreview()
     report->activateL1Keyboard = [this] { w_.activateL1Keyboard(); };
     report->showError = [this](const QString& m) { w_.reportError(m); };
 
-    auto build = [this, report] {
-#ifdef TESMOLI_HAS_WORKSHEET
-        auto* builder = findChild<WorksheetBuilder*>(QStringLiteral("WorksheetBuilder"));
-        if (!builder || builder->running())
+    auto* builder = new WorksheetBuilder(w_.database(), *grid_, this);
+    builder->setObjectName(QStringLiteral("WorksheetBuilder"));
+    connect(builder, &WorksheetBuilder::buildStarted, report, [report] { report->setBuilding(true); });
+    connect(builder, &WorksheetBuilder::buildFinished, report, [report] { report->setBuilding(false); });
+    auto build = [this, report, builder] {
+        if (builder->running())
             return;
         const ReportOptions& o = report->options();
         builder->options = WorksheetOptions{o.header,        o.lines,       o.questionBoxes, o.answerBoxes,
                                             o.hideQuestions, o.hideAnswers, o.hideA,         o.hideB};
         guarded([&] { builder->REFRESH_PREVIEW(report->canvas(), w_.activePair().name); });
-#else
-        (void)report;
-#endif
     };
-#ifdef TESMOLI_HAS_WORKSHEET
-    auto* builder = new WorksheetBuilder(w_.database(), *grid_, this);
-    builder->setObjectName(QStringLiteral("WorksheetBuilder"));
-    connect(builder, &WorksheetBuilder::buildStarted, report, [report] { report->setBuilding(true); });
-    connect(builder, &WorksheetBuilder::buildFinished, report, [report] { report->setBuilding(false); });
-#endif
     connect(report, &ReportPreview::rebuildRequested, this, [report, build] {
         if (report->previewShown())
             build();
@@ -77,8 +55,7 @@ void SubsystemWiring::buildPreview()
         overviewPage_->hide();
         editor_->setWriteMode(false);
         report->panel()->show();
-        for (const char* name : kEditControls)
-            setEnabledByName(w_, name, false);
+        recordsPanel_->setEditControlsEnabled(false, false);
         report->setPreviewShown(true);
         build();
     };
@@ -88,20 +65,15 @@ void SubsystemWiring::buildPreview()
             return;
         report->setPreviewShown(false);
         startKeepsF5(true);
-        setEnabledByName(w_, "BTN_READMODE", true);
-        setEnabledByName(w_, "BTN_WRITEMODE", !w_.activePair().readOnly);
-        setEnabledByName(w_, "mxFlatFloatSpinEdit16", true);
-        setEnabledByName(w_, "LabelRowSpacing", true);
-        if (auto* write = w_.findChild<QWidget*>(QStringLiteral("BTN_WRITEMODE"));
-            write && write->property("checked").toBool() && !w_.activePair().readOnly)
+        recordsPanel_->setEditControlsEnabled(true, !w_.activePair().readOnly);
+        if (recordsPanel_->writeModeChosen() && !w_.activePair().readOnly)
             editor_->setWriteMode(true);
         overviewPage_->show();
         report->panel()->hide();
     };
     // The window shows the overview for the second and third entries; the third then shows the preview.
     connect(&w_, &TForm1::overviewPanelShown, this, [this, showPreview, back] {
-        auto* bar = w_.findChild<TNavigationBar*>(QStringLiteral("NxOutlookBar1"));
-        if (bar && bar->currentIndex() == 2)
+        if (w_.navigationBar()->currentIndex() == 2)
             showPreview();
         else
             back();
@@ -118,10 +90,10 @@ void SubsystemWiring::buildPreview()
 
     connect(&w_, &TForm1::loaded, this,
             [this, report] { guarded([report] { report->applyPaper(report->storedPageSetup()); }); });
-    connect(&w_, &TForm1::dialogRequested, this, [this, report](const QString& item) {
-        if (item == QLatin1String("Nastaventiskovstrnky1"))
+    connect(&w_, &TForm1::dialogRequested, this, [this, report](MenuItem item) {
+        if (item == MenuItem::Nastaventiskovstrnky1)
             guarded([report] { report->pageSetup(); });
-        else if (item == QLatin1String("Nastaventiskrny1"))
+        else if (item == MenuItem::Nastaventiskrny1)
             report->printerSetup();
     });
     connect(report, &ReportPreview::fileLoaded, this, [this] { w_.setWindowTitle(QStringLiteral("Tesmoli")); });

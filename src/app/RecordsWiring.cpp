@@ -48,7 +48,7 @@ void SubsystemWiring::buildRecords()
     place(w_.overviewPage(), overviewPage_, 1);
     overviewPage_->activateL1Keyboard = [this] { w_.activateL1Keyboard(); };
     recordsPanel_ = new RecordsPanel(*editor_, *grid_, *reset_);
-    place(w_.panelArea(QStringLiteral("XDatabase")), recordsPanel_, 1);
+    place(w_.panelArea(DockPanel::XDatabase), recordsPanel_, 1);
     editor_->activateKeyboard = [this](int localeId) { w_.activateKeyboard(localeId); };
 
     // The full status refresh rebuilds the grid as well.
@@ -62,8 +62,7 @@ void SubsystemWiring::buildRecords()
     connect(editor_, &RecordEditor::overviewShowRequested, &w_, &TForm1::showOverviewPanel);
     connect(editor_, &RecordEditor::topicEntriesEnabled, this, [this](int typeq) {
         for (int choice : {0, topicChoiceOf(typeq)})
-            if (QAction* a = w_.action(kTopicMenuItems[choice]))
-                a->setEnabled(true);
+            w_.action(kTopicMenuItems[choice])->setEnabled(true);
     });
 
     w_.setColumnWidthsProvider([this] {
@@ -90,7 +89,7 @@ void SubsystemWiring::buildRecords()
     // "Nulování počitadel" first brings the "Zápis" panel forward.
     if (QAction* a = w_.action(MenuItem::Nulovnpotadel1))
         connect(a, &QAction::triggered, this, [this] {
-            w_.showPanel(QStringLiteral("XDatabase"));
+            w_.showPanel(DockPanel::XDatabase);
             reset_->start();
         });
 }

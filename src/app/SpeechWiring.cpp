@@ -60,15 +60,12 @@ void SubsystemWiring::buildSpeech()
         if (!summary.error.isEmpty())
             w_.reportError(summary.error);
     };
-    if (QAction* a = w_.action(MenuItem::SpeakMissingLesson1))
-        connect(a, &QAction::triggered, this, [speak] { speak(false); });
-    if (QAction* a = w_.action(MenuItem::SpeakMissingPair1))
-        connect(a, &QAction::triggered, this, [speak] { speak(true); });
+    connect(w_.action(MenuItem::SpeakMissingLesson1), &QAction::triggered, this, [speak] { speak(false); });
+    connect(w_.action(MenuItem::SpeakMissingPair1), &QAction::triggered, this, [speak] { speak(true); });
 
     // A pair whose clips may not be recorded gets no spoken ones either.
     connect(audio_, &AudioCommands::stateChanged, this, [this] {
-        for (const char* name : {"SpeakMissingLesson1", "SpeakMissingPair1"})
-            if (QAction* a = w_.action(QLatin1String(name)))
-                a->setEnabled(audio_->recordSwitchesEnabled());
+        for (MenuItem item : {MenuItem::SpeakMissingLesson1, MenuItem::SpeakMissingPair1})
+            w_.action(item)->setEnabled(audio_->recordSwitchesEnabled());
     });
 }

@@ -29,7 +29,7 @@ void SubsystemWiring::buildStatistics()
     statisticsTabs_->setObjectName(QStringLiteral("StatisticsPages"));
     statisticsTabs_->setDocumentMode(true);
     statisticsTabs_->addTab(statisticsPage_, QString());
-    place(w_.panelArea(QStringLiteral("XStat")), statisticsTabs_, 1);
+    place(w_.panelArea(DockPanel::XStat), statisticsTabs_, 1);
     // The user statistics live in their side panel; the notebook keeps no empty copy of the page.
     w_.removeSettingsPage(3);
     statisticsCounts_ = new TStatisticsCounts(*statistics_);
@@ -37,7 +37,7 @@ void SubsystemWiring::buildStatistics()
     if (auto* layout = qobject_cast<QBoxLayout*>(w_.settingsPage(1)->layout()))
         layout->addStretch(1);
     chartView_ = new TLessonChartView;
-    place(w_.panelArea(QStringLiteral("XDiagram")), chartView_, 1);
+    place(w_.panelArea(DockPanel::XDiagram), chartView_, 1);
     chartView_->setKeyboardActivator([this] { w_.activateL1Keyboard(); });
     chartView_->setMessageText([this](const QString& label) { return w_.messageText(label); });
     ChartCommandDialogs chartDialogs;
@@ -50,9 +50,9 @@ void SubsystemWiring::buildStatistics()
     };
     chartView_->setDialogs(std::move(chartDialogs));
     chartGrid_ = new TLessonChartGrid;
-    place(w_.panelArea(QStringLiteral("XData")), chartGrid_, 1);
+    place(w_.panelArea(DockPanel::XData), chartGrid_, 1);
     grammarTable_ = new TGrammarTable;
-    place(w_.panelArea(QStringLiteral("XGramm")), grammarTable_, 1);
+    place(w_.panelArea(DockPanel::XGramm), grammarTable_, 1);
     // The supplement box sits under the answer; the drill page is placed first.
     supplement_ = new TGrammarSupplement;
     supplement_->hide();
@@ -63,8 +63,7 @@ void SubsystemWiring::buildStatistics()
     });
     connect(statistics_, &Statistics::topicAvailabilityChanged, this, [this](int topic, bool available) {
         if (topic >= 0 && topic < 6)
-            if (QAction* a = w_.action(kTopicMenuItems[topic]))
-                a->setEnabled(available);
+            w_.action(kTopicMenuItems[topic])->setEnabled(available);
     });
     connect(chart_, &LessonChart::chartChanged, chartView_, &TLessonChartView::showChart);
     connect(chart_, &LessonChart::chartChanged, chartGrid_, &TLessonChartGrid::showChart);

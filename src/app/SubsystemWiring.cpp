@@ -67,24 +67,18 @@ RecordsDialogs SubsystemWiring::recordsDialogs() const
 
 QString SubsystemWiring::userCaption() const
 {
-    const QAction* a = w_.action(w_.settings().whoq() == 0 ? QStringLiteral("User11") : QStringLiteral("User21"));
-    return a ? a->text() : QString();
+    return w_.action(w_.settings().whoq() == 0 ? MenuItem::User11 : MenuItem::User21)->text();
 }
 
 QString SubsystemWiring::directionCaption() const
 {
-    const QAction* a = w_.action(w_.settings().directionq() == 1 ? QStringLiteral("PLZpravadoleva1")
-                                                                 : QStringLiteral("LPZlevadoprava1"));
-    return a ? a->text() : QString();
+    return w_.action(w_.settings().directionq() == 1 ? MenuItem::PLZpravadoleva1 : MenuItem::LPZlevadoprava1)->text();
 }
 
 bool SubsystemWiring::statisticsShown() const
 {
     // A panel behind another tab still counts as shown; only a closed one does not.
-    for (const char* name : {"XStat", "XStatus"})
-        if (const QDockWidget* d = w_.panel(QLatin1String(name)); d && !d->isHidden())
-            return true;
-    return false;
+    return !w_.panel(DockPanel::XStat)->isHidden() || !w_.panel(DockPanel::XStatus)->isHidden();
 }
 
 void SubsystemWiring::place(QWidget* area, QWidget* content, int stretch)

@@ -41,8 +41,8 @@ void SubsystemWiring::buildTrackBuilder()
     holder->setObjectName(QStringLiteral("TrackBuilderWiring"));
     auto dialog = std::make_shared<QPointer<TXBackup>>();
 
-    connect(&w_, &TForm1::dialogRequested, holder, [this, dialog](const QString& item) {
-        if (item != QLatin1String("Vytvoenstopy1"))
+    connect(&w_, &TForm1::dialogRequested, holder, [this, dialog](MenuItem item) {
+        if (item != MenuItem::Vytvoenstopy1)
             return;
         if (!*dialog) {
             // Made once and kept for the run, like every dialog window.

@@ -27,10 +27,12 @@ WelcomePanel::WelcomePanel(QWidget* parent) : QFrame(parent)
         label->setObjectName(QLatin1String(l[0]));
         label->setWordWrap(true);
         lines->addWidget(label);
+        if (label->objectName() == QLatin1String("WelcomeTitle")) {
+            QFont title = label->font();
+            title.setBold(true);
+            label->setFont(title);
+        }
     }
-    QFont title = findChild<QLabel*>(QStringLiteral("WelcomeTitle"))->font();
-    title.setBold(true);
-    findChild<QLabel*>(QStringLiteral("WelcomeTitle"))->setFont(title);
     row->addLayout(lines, 1);
     auto* dismiss = new QPushButton(QStringLiteral("Rozumím, příště nezobrazovat"), this);
     dismiss->setObjectName(QStringLiteral("WelcomeDismiss"));

@@ -28,6 +28,7 @@ TStatisticsPage::TStatisticsPage(const Statistics& statistics, QWidget* parent)
     for (int user = 0; user < 2; ++user) {
         auto* holder = new QWidget(background_);
         holder->setObjectName(QStringLiteral("mxFlatPanel%1").arg(37 + user));
+        userPanels_[size_t(user)] = holder;
         auto* holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
         auto* box = new QGroupBox(holder);

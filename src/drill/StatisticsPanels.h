@@ -24,6 +24,8 @@ public:
     // Bar 1..16 as numbered on the panels.
     TLevelBar* levelBar(int number) const { return bars_[size_t(number - 1)]; }
     TClockWidget* clock(int user) const { return clocks_[size_t(user)]; }
+    // The user's part of the page, shown or hidden from the view menu.
+    QWidget* userPanel(int user) const { return userPanels_[size_t(user)]; }
     QProgressBar* progressBar() const { return progress_; }
 
 public slots:
@@ -37,6 +39,7 @@ public slots:
 private:
     const Statistics& statistics_;
     TGradientPanel* background_;
+    std::array<QWidget*, 2> userPanels_{};
     std::array<QGroupBox*, 2> users_{};
     std::array<TClockWidget*, 2> clocks_{};
     std::array<QLabel*, 4> directionCaptions_{};

@@ -268,7 +268,7 @@ void TSelectionPanel::openRename(int user)
 
 void TSelectionPanel::showForRename(int user)
 {
-    emit panelWanted(QStringLiteral("XVyber"));
+    emit panelWanted();
     flips_[FlipUser]->setExpanded(true);
     openRename(user);
 }
@@ -277,7 +277,7 @@ void TSelectionPanel::Vybranlekce1Click()
 {
     s_.chooseSelectedLessons();
     flips_[FlipLessons]->setExpanded(true);
-    emit panelWanted(QStringLiteral("XVyber"));
+    emit panelWanted();
 }
 
 void TSelectionPanel::commitRename(int user)

@@ -48,8 +48,8 @@ public slots:
 signals:
     // Status-bar panels 0 (user), 1 (topic) and 2 (direction) and the labels beside them.
     void statusPanelText(int panel, const QString& text);
-    // The main window shows the named side panel ("XVyber").
-    void panelWanted(const QString& dockName);
+    // The side panel that holds this one comes forward.
+    void panelWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -265,22 +265,17 @@ const QList<SidePanel>& sidePanels()
 {
     // Menu synchronisation walks them in this order.
     static const QList<SidePanel> panels = {
-        {QStringLiteral("XVyber"), QStringLiteral("Vbr1"), QStringLiteral("SelE"), QStringLiteral("Výběr"), true},
-        {QStringLiteral("XNastaveni"), QStringLiteral("est2"), QStringLiteral("TstE"), QStringLiteral("Test"), true},
-        {QStringLiteral("XAudio"), QStringLiteral("Audio1"), QStringLiteral("AudE"), QStringLiteral("Audio"), true},
-        {QStringLiteral("XDatabase"), QStringLiteral("Zpis1"), QStringLiteral("WrtE"), QStringLiteral("Zápis"), false},
-        {QStringLiteral("XGramm"), QStringLiteral("Panelgramatiky1"), QStringLiteral("BsvE"),
-         QStringLiteral("Gramatika"), true},
-        {QStringLiteral("XStat"), QStringLiteral("Statistika2"), QStringLiteral("StaE"), QStringLiteral("Statistika"),
-         false},
-        {QStringLiteral("XCond"), QStringLiteral("Podmnky1"), QStringLiteral("CondE"), QStringLiteral("Podmínky"),
-         false},
-        {QStringLiteral("XDiagram"), QStringLiteral("Diagram1"), QStringLiteral("ChartE"), QStringLiteral("Diagram"),
-         false},
-        {QStringLiteral("XColors"), QStringLiteral("Barvy2"), QStringLiteral("ColorsE"), QStringLiteral("Barvy"),
-         false},
-        {QStringLiteral("XData"), QStringLiteral("Data1"), QStringLiteral("DataE"), QStringLiteral("Data"), true},
-        {QStringLiteral("XStatus"), QStringLiteral("Stav1"), QStringLiteral("StatusE"), QStringLiteral("Stav"), false},
+        {DockPanel::XVyber, MenuItem::Vbr1, QStringLiteral("SelE"), QStringLiteral("Výběr"), true},
+        {DockPanel::XNastaveni, MenuItem::est2, QStringLiteral("TstE"), QStringLiteral("Test"), true},
+        {DockPanel::XAudio, MenuItem::Audio1, QStringLiteral("AudE"), QStringLiteral("Audio"), true},
+        {DockPanel::XDatabase, MenuItem::Zpis1, QStringLiteral("WrtE"), QStringLiteral("Zápis"), false},
+        {DockPanel::XGramm, MenuItem::Panelgramatiky1, QStringLiteral("BsvE"), QStringLiteral("Gramatika"), true},
+        {DockPanel::XStat, MenuItem::Statistika2, QStringLiteral("StaE"), QStringLiteral("Statistika"), false},
+        {DockPanel::XCond, MenuItem::Podmnky1, QStringLiteral("CondE"), QStringLiteral("Podmínky"), false},
+        {DockPanel::XDiagram, MenuItem::Diagram1, QStringLiteral("ChartE"), QStringLiteral("Diagram"), false},
+        {DockPanel::XColors, MenuItem::Barvy2, QStringLiteral("ColorsE"), QStringLiteral("Barvy"), false},
+        {DockPanel::XData, MenuItem::Data1, QStringLiteral("DataE"), QStringLiteral("Data"), true},
+        {DockPanel::XStatus, MenuItem::Stav1, QStringLiteral("StatusE"), QStringLiteral("Stav"), false},
     };
     return panels;
 }
@@ -326,7 +321,7 @@ WindowSlotList mainWindowSlotList()
 
     // Side panels and the settings notebook.
     for (const SidePanel& p : sidePanels())
-        appendSlot(list, p.dock, p.czech);
+        appendSlot(list, dockPanelName(p.dock), p.czech);
     appendSlot(list, QStringLiteral("PairListLabel"), QStringLiteral("Jazykové páry:"));
     appendSlot(list, QStringLiteral("CHANGE_LANGUAGE_LISTBOX.hint"), QStringLiteral("Výběr aktivního jazykového páru"));
     appendSlot(list, QStringLiteral("NxTabSheet1"), QStringLiteral("Výběr testu"));

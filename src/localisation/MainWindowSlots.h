@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DockPanel.h"
 #include "MenuItem.h"
 #include "TextSlots.h"
 
@@ -31,8 +32,8 @@ const QStringList& programLanguageNames();
 
 // The eleven side panels: dock objectName, view menu item, lang column, built-in title.
 struct SidePanel {
-    QString dock;
-    QString menuItem;
+    DockPanel dock;
+    MenuItem menuItem;
     QString column;
     QString czech;
     bool left; // left page control (PageControl1) or right (PageControl2)

@@ -135,9 +135,9 @@ RecordsPanel::RecordsPanel(RecordEditor& editor, OverviewGrid& grid, CounterRese
     layout->addWidget(newGroup_);
 
     auto* spacingRow = new QHBoxLayout;
-    auto* spacingLabel = new QLabel(QStringLiteral("Řádkování"), this);
-    spacingLabel->setObjectName(QStringLiteral("LabelRowSpacing"));
-    spacingRow->addWidget(spacingLabel);
+    rowSpacingLabel_ = new QLabel(QStringLiteral("Řádkování"), this);
+    rowSpacingLabel_->setObjectName(QStringLiteral("LabelRowSpacing"));
+    spacingRow->addWidget(rowSpacingLabel_);
     rowSpacing_ = new QSpinBox(this);
     rowSpacing_->setObjectName(QStringLiteral("mxFlatFloatSpinEdit16"));
     rowSpacing_->setRange(4, 100);
@@ -238,4 +238,17 @@ void RecordsPanel::applyResetState()
         QSignalBlocker block(password_);
         password_->clear();
     }
+}
+
+void RecordsPanel::setEditControlsEnabled(bool enabled, bool writable)
+{
+    readMode_->setEnabled(enabled);
+    writeMode_->setEnabled(enabled && writable);
+    rowSpacing_->setEnabled(enabled);
+    rowSpacingLabel_->setEnabled(enabled);
+}
+
+bool RecordsPanel::writeModeChosen() const
+{
+    return writeMode_->isChecked();
 }

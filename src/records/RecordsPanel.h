@@ -21,6 +21,11 @@ class RecordsPanel : public QWidget {
 public:
     RecordsPanel(RecordEditor& editor, OverviewGrid& grid, CounterReset& reset, QWidget* parent = nullptr);
 
+    // While the print preview stands over the grid, the mode switches and the row
+    // spacing wait; writable says whether write mode may come back with them.
+    void setEditControlsEnabled(bool enabled, bool writable);
+    bool writeModeChosen() const;
+
 public slots:
     // The main window appends a lesson to its own list too.
     void refreshLessons();
@@ -40,6 +45,7 @@ private:
     std::array<QRadioButton*, 5> newTopics_{};
     QListWidget* lessons_ = nullptr;
     QSpinBox* newLesson_ = nullptr;
+    QLabel* rowSpacingLabel_ = nullptr;
     QSpinBox* rowSpacing_ = nullptr;
     QPushButton* resetStart_ = nullptr;
     QLabel* passwordPrompt_ = nullptr;

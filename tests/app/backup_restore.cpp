@@ -91,12 +91,12 @@ TEST_F(BackupWindowTest, TheFirstVerdictOfADayIsPrecededByAValidBackupOfTheCount
 
     now = QDateTime(QDate(2025, 3, 15), QTime(8, 0));
     TestCycle& cycle = w.subsystems().testCycle();
-    w.action(QStringLiteral("Start1"))->trigger();
+    w.action(MenuItem::Start1)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
     const int id = w.runState().currentRecordId();
     const QString counter = QStringLiteral("SELECT GoodAnsWA FROM _csen WHERE Id=%1").arg(id);
     const qint64 before = value(counter);
-    w.action(QStringLiteral("Zobrazenvsledku1"))->trigger();
+    w.action(MenuItem::Zobrazenvsledku1)->trigger();
     QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton3")), Qt::LeftButton);
     ASSERT_EQ(cycle.state(), TestCycle::State::AnswerJudged);
     EXPECT_EQ(value(counter), before + 1);
@@ -106,7 +106,7 @@ TEST_F(BackupWindowTest, TheFirstVerdictOfADayIsPrecededByAValidBackupOfTheCount
     EXPECT_EQ(valueIn(made, QStringLiteral("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check='ok'")),
               1);
     EXPECT_EQ(valueIn(made, counter), before);
-    w.action(QStringLiteral("Stop1"))->trigger();
+    w.action(MenuItem::Stop1)->trigger();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -127,7 +127,7 @@ TEST_F(BackupWindowTest, RestoringABackupFromTheFileMenuShowsTheEarlierDataAgain
     ASSERT_NE(w.subsystems().statistics().numbers(), statisticsBefore);
 
     now = QDateTime(QDate(2025, 3, 14), QTime(11, 30));
-    w.action(QStringLiteral("Obnovenzezlohy1"))->trigger();
+    w.action(MenuItem::Obnovenzezlohy1)->trigger();
     QCoreApplication::processEvents();
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -179,7 +179,7 @@ TEST_F(BackupWindowTest, ABackupThatCannotBeWrittenIsReportedOnceAndTheLearnerGo
     // The next day it fails again, silently; every setting is still stored.
     now = now.addDays(1);
     const qint64 shown = value(QStringLiteral("SELECT TimeE FROM lang"));
-    w.action(QStringLiteral("Cas1"))->trigger();
+    w.action(MenuItem::Cas1)->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(value(QStringLiteral("SELECT TimeE FROM lang")), shown ? 0 : 1);
     EXPECT_EQ(errors.size(), 1) << errors.join('\n').toStdString();

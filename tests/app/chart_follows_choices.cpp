@@ -51,7 +51,7 @@ TEST(ChartFollowsChoices, EveryChoiceRedrawsTheChartOfTheNewChoice)
         {"BTN_LP", "1/1/1 2/1/0"},      // words, GoodAnsWA
         {"BTN_T_PHRASES", "2/1/0"},     // phrases, GoodAnsWA
     };
-    QWidget* selection = window->panelArea(QStringLiteral("XVyber"));
+    QWidget* selection = window->panelArea(DockPanel::XVyber);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.radio);
         auto* radio = selection->findChild<QRadioButton*>(QLatin1String(s.radio));

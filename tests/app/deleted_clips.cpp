@@ -100,7 +100,7 @@ TEST_F(DeletedClips, ANewRecordWithTheDeletedRecordsIdStartsWithoutItsClips)
         if (blocked)
             QFile(QFileInfo(clips[0]).path() + QStringLiteral("/deleted")).open(QIODevice::WriteOnly);
 
-        window->showPanel(QStringLiteral("XDatabase"));
+        window->showPanel(DockPanel::XDatabase);
         QTest::mouseClick(child<QAbstractButton>("BTN_WRITEMODE"), Qt::LeftButton);
         auto* view = child<QTableView>("GridViewXP5");
         ASSERT_EQ(view->model()->rowCount(), 3);
@@ -137,7 +137,7 @@ TEST_F(DeletedClips, ADeletedPairsClipsGoAsideAndTheActivePairKeepsItsOwn)
     const QStringList gone = makeClips(QStringLiteral("csde"), 2);
     const QStringList kept = makeClips(QStringLiteral("csen"), 2);
 
-    window->action(QStringLiteral("Smazanjazyka1"))->trigger();
+    window->action(MenuItem::Smazanjazyka1)->trigger();
     TDeleteDB* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<TDeleteDB*>(w); d && d->isVisible())

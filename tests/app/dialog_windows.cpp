@@ -32,9 +32,9 @@ protected:
     void TearDown() override { EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString(); }
 
     // The dialog a menu command leaves open (shown, not run in a loop of its own).
-    QDialog* openedBy(const char* command)
+    QDialog* openedBy(MenuItem command)
     {
-        window->action(QLatin1String(command))->trigger();
+        window->action(command)->trigger();
         QCoreApplication::processEvents();
         return qobject_cast<QDialog*>(QApplication::activeModalWidget());
     }
@@ -74,21 +74,22 @@ SeenModal whileRunning(const std::function<void()>& open)
 TEST_F(DialogWindowTest, EveryDialogBlocksTheMainWindowAndBelongsToIt)
 {
     struct Case {
-        const char* command;
+        MenuItem command;
         const char* dialog;
     };
-    for (const Case& c : {Case{"Pidnnovhojazyka1", "TNewDB"}, Case{"Zmnanastavenjazyka1", "TEditDB"},
-                          Case{"Smazanjazyka1", "TDeleteDB"}, Case{"Pipojennovhojazyka1", "TConnectDB"},
-                          Case{"Vytvoenstopy1", "TXBackup"}, Case{"Obnovenzezlohy1", "TRestoreBackup"}}) {
+    for (const Case& c :
+         {Case{MenuItem::Pidnnovhojazyka1, "TNewDB"}, Case{MenuItem::Zmnanastavenjazyka1, "TEditDB"},
+          Case{MenuItem::Smazanjazyka1, "TDeleteDB"}, Case{MenuItem::Pipojennovhojazyka1, "TConnectDB"},
+          Case{MenuItem::Vytvoenstopy1, "TXBackup"}, Case{MenuItem::Obnovenzezlohy1, "TRestoreBackup"}}) {
         QDialog* d = openedBy(c.command);
-        ASSERT_NE(d, nullptr) << c.command << ": no modal dialog open";
-        EXPECT_EQ(d->objectName(), QLatin1String(c.dialog)) << c.command;
-        EXPECT_TRUE(d->isVisible()) << c.command;
-        EXPECT_EQ(d->windowModality(), Qt::ApplicationModal) << c.command;
-        EXPECT_EQ(d->parentWidget(), window.get()) << c.command;
+        ASSERT_NE(d, nullptr) << menuItemName(c.command).data() << ": no modal dialog open";
+        EXPECT_EQ(d->objectName(), QLatin1String(c.dialog)) << menuItemName(c.command).data();
+        EXPECT_TRUE(d->isVisible()) << menuItemName(c.command).data();
+        EXPECT_EQ(d->windowModality(), Qt::ApplicationModal) << menuItemName(c.command).data();
+        EXPECT_EQ(d->parentWidget(), window.get()) << menuItemName(c.command).data();
         d->reject();
         QCoreApplication::processEvents();
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.command;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << menuItemName(c.command).data();
     }
 
     // The print preview's dialogs run in a loop of their own.
@@ -100,9 +101,8 @@ TEST_F(DialogWindowTest, EveryDialogBlocksTheMainWindowAndBelongsToIt)
     auto* chart = window->findChild<TLessonChartView*>();
     ASSERT_NE(chart, nullptr);
     const Running running[] = {
-        {"page set-up", [this] { window->action(QStringLiteral("Nastaventiskovstrnky1"))->trigger(); },
-         "QPageSetupDialog"},
-        {"printer set-up", [this] { window->action(QStringLiteral("Nastaventiskrny1"))->trigger(); }, "QPrintDialog"},
+        {"page set-up", [this] { window->action(MenuItem::Nastaventiskovstrnky1)->trigger(); }, "QPageSetupDialog"},
+        {"printer set-up", [this] { window->action(MenuItem::Nastaventiskrny1)->trigger(); }, "QPrintDialog"},
         {"chart print preview", [chart] { chart->printPreview(); }, "QPrintPreviewDialog"},
     };
     for (const Running& r : running) {
@@ -124,14 +124,15 @@ TEST_F(DialogWindowTest, EveryDialogBlocksTheMainWindowAndBelongsToIt)
 TEST_F(DialogWindowTest, ExitEndsTheProgramWhateverIsOpen)
 {
     QList<QDialog*> open;
-    for (const char* command : {"Pidnnovhojazyka1", "Zmnanastavenjazyka1", "Smazanjazyka1", "Pipojennovhojazyka1",
-                                "Vytvoenstopy1", "Obnovenzezlohy1"}) {
+    using enum MenuItem;
+    for (MenuItem command :
+         {Pidnnovhojazyka1, Zmnanastavenjazyka1, Smazanjazyka1, Pipojennovhojazyka1, Vytvoenstopy1, Obnovenzezlohy1}) {
         QDialog* d = openedBy(command);
-        ASSERT_NE(d, nullptr) << command;
+        ASSERT_NE(d, nullptr) << menuItemName(command).data();
         open << d;
     }
     // The program's own loop, as main() runs it: Exit must end it, not the watchdog.
-    QTimer::singleShot(0, window.get(), [this] { window->action(QStringLiteral("Konec1"))->trigger(); });
+    QTimer::singleShot(0, window.get(), [this] { window->action(MenuItem::Konec1)->trigger(); });
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(7); });

@@ -235,9 +235,8 @@ TEST_F(EveryTextHasASlot, EveryLanguageChosenLaterReplacesEveryShownText)
     for (const QString& table : tables)
         execOn(install.dbPath(), QStringLiteral("UPDATE %1 SET L2='{{%1:' || Id || '}}'").arg(table));
     TForm1& w = open();
-    const QStringList names = programLanguageNames();
     for (int n = 27; n >= 1; --n) {
-        w.action(QString(names[n - 1]).remove(QLatin1Char(' ')) + QStringLiteral("1"))->trigger();
+        w.mainMenu().languageItem(n)->trigger();
         QCoreApplication::processEvents();
         ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         const QStringList left = unreached(QStringLiteral("{{%1:").arg(tables[n - 1]));

@@ -68,14 +68,14 @@ protected:
 TEST_F(ImportCommandTest, TheFileMenuOffersItBesideTheAttachCommandWithItsSlotAtTheEnd)
 {
     TForm1& w = open("a;b\n");
-    const QList<QAction*> entries = w.menu(QStringLiteral("Soubor1"))->actions();
-    const qsizetype attach = entries.indexOf(w.action(QStringLiteral("Pipojennovhojazyka1")));
+    const QList<QAction*> entries = w.menu(MenuItem::Soubor1)->actions();
+    const qsizetype attach = entries.indexOf(w.action(MenuItem::Pipojennovhojazyka1));
     ASSERT_GE(attach, 0);
     ASSERT_LT(attach + 1, entries.size());
-    EXPECT_EQ(entries[attach + 1], w.action(QStringLiteral("Import2")));
-    EXPECT_TRUE(w.action(QStringLiteral("Import2"))->isVisible());
+    EXPECT_EQ(entries[attach + 1], w.action(MenuItem::Import2));
+    EXPECT_TRUE(w.action(MenuItem::Import2)->isVisible());
     // The caption of the program language, with the accelerator the window gives every entry.
-    EXPECT_EQ(w.action(QStringLiteral("Import2"))->text().remove(QLatin1Char('&')), QStringLiteral("Import..."));
+    EXPECT_EQ(w.action(MenuItem::Import2)->text().remove(QLatin1Char('&')), QStringLiteral("Import..."));
     // Added after the text tables were laid out: the rows of every earlier slot keep their places.
     const QList<TextSlot> slotList = mainWindowSlotList().entries;
     const auto at = [&slotList](const char* key) {
@@ -92,7 +92,7 @@ TEST_F(ImportCommandTest, ImportsTheChosenFileIntoTheActivePairAndReloadsIt)
 {
     TForm1& w = open(QStringLiteral("L1;L2;Lesson\nkočka;cat;3\nmyš;mouse;4\n").toUtf8());
     ASSERT_EQ(w.activePair().table, QStringLiteral("_csen"));
-    w.action(QStringLiteral("Import2"))->trigger();
+    w.action(MenuItem::Import2)->trigger();
     EXPECT_EQ(keyboards.requests.value(keyboards.requests.size() - 1), 1029);
     EXPECT_EQ(chooserTitles, QStringList{QStringLiteral("Import")});
     TImport* dialog = importDialog();
@@ -116,7 +116,7 @@ TEST_F(ImportCommandTest, AReadOnlyPairIsRefusedBeforeAFileIsChosen)
     execOn(install.dbPath(), QStringLiteral("UPDATE lang SET lng='_csde'"));
     TForm1& w = open("a;b\n");
     ASSERT_TRUE(w.activePair().readOnly);
-    w.action(QStringLiteral("Import2"))->trigger();
+    w.action(MenuItem::Import2)->trigger();
     EXPECT_EQ(warned, QStringList{QStringLiteral("The language pair is read-only; nothing can be imported into it.")});
     EXPECT_TRUE(chooserTitles.isEmpty());
     EXPECT_EQ(importDialog(), nullptr);
@@ -126,7 +126,7 @@ TEST_F(ImportCommandTest, AReadOnlyPairIsRefusedBeforeAFileIsChosen)
 TEST_F(ImportCommandTest, AFileThatIsNoTextIsToldAndOpensNoDialog)
 {
     TForm1& w = open(QByteArray("\x00\x01\x02\x03 binary", 11));
-    w.action(QStringLiteral("Import2"))->trigger();
+    w.action(MenuItem::Import2)->trigger();
     EXPECT_EQ(warned, QStringList{QStringLiteral("The file cannot be read as text.")});
     EXPECT_EQ(importDialog(), nullptr);
     EXPECT_EQ(records("_csen"), 2);

@@ -73,7 +73,7 @@ protected:
     {
         return queryOn(install.dbPath(), QStringLiteral("SELECT %1 FROM lang").arg(QLatin1String(column)));
     }
-    QAction* action(const char* name) { return window->action(QLatin1String(name)); }
+    QAction* action(MenuItem item) { return window->action(item); }
     QString buttonText(const char* name) { return window->findChild<QToolButton*>(QLatin1String(name))->text(); }
 
     TempInstall install;
@@ -99,20 +99,20 @@ TEST_F(MainWindowTest, StartUpRestoresTheStoredSettingsAndWritesNothingToLang)
     EXPECT_EQ(w.lessonCount(), 2);
     EXPECT_EQ(w.selectedLesson(), 1);
     EXPECT_EQ(w.installDir(), QStringLiteral("/opt/tesmoli"));
-    for (const char* checked :
-         {"User21", "PLZpravadoleva1", "Frze1", "Pisem1", "Limit1", "Vybranlekce1", "AudiozdrojzCD1", "Vbr1", "Zpis1"})
-        EXPECT_TRUE(action(checked)->isChecked()) << checked;
-    for (const char* unchecked : {"User11", "LPZlevadoprava1", "Vechno1", "Statistika2", "Podmnky1"})
-        EXPECT_FALSE(action(unchecked)->isChecked()) << unchecked;
-    EXPECT_TRUE(w.panel(QStringLiteral("XStat"))->isHidden());
-    EXPECT_FALSE(w.panel(QStringLiteral("XVyber"))->isHidden());
+    using enum MenuItem;
+    for (MenuItem checked : {User21, PLZpravadoleva1, Frze1, Pisem1, Limit1, Vybranlekce1, AudiozdrojzCD1, Vbr1, Zpis1})
+        EXPECT_TRUE(action(checked)->isChecked()) << menuItemName(checked).data();
+    for (MenuItem unchecked : {User11, LPZlevadoprava1, Vechno1, Statistika2, Podmnky1})
+        EXPECT_FALSE(action(unchecked)->isChecked()) << menuItemName(unchecked).data();
+    EXPECT_TRUE(w.panel(DockPanel::XStat)->isHidden());
+    EXPECT_FALSE(w.panel(DockPanel::XVyber)->isHidden());
     // The shipped users have no names: they go by the program language's default names.
-    EXPECT_EQ(action("User21")->text(), QStringLiteral("User 2"));
-    EXPECT_EQ(action("PLZpravadoleva1")->text(), QStringLiteral("Anglicky - česky"));
+    EXPECT_EQ(action(MenuItem::User21)->text(), QStringLiteral("User 2"));
+    EXPECT_EQ(action(MenuItem::PLZpravadoleva1)->text(), QStringLiteral("Anglicky - česky"));
     EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("User 2"));
     EXPECT_EQ(w.statusPanel(2)->text(), QStringLiteral("de-cz"));
     // A read-only pair cannot be recorded.
-    EXPECT_FALSE(action("Povolenhlavnhozznamu1")->isEnabled());
+    EXPECT_FALSE(action(MenuItem::Povolenhlavnhozznamu1)->isEnabled());
 }
 
 // The lessons, the statistics and the chart each read the whole pair: the window
@@ -142,8 +142,8 @@ TEST_F(MainWindowTest, WhatReadsTheWholePairArrivesAfterTheWindowIsShown)
     EXPECT_EQ(w.subsystems().statistics().cache().totalPair, 4);
     EXPECT_EQ(w.statusPanel(11)->text(), QStringLiteral("4 T"));
     EXPECT_EQ(w.subsystems().chart().data().bars.size(), 4);
-    EXPECT_TRUE(w.panel(QStringLiteral("XStat"))->isHidden());
-    EXPECT_TRUE(w.panel(QStringLiteral("XStatus"))->isHidden());
+    EXPECT_TRUE(w.panel(DockPanel::XStat)->isHidden());
+    EXPECT_TRUE(w.panel(DockPanel::XStatus)->isHidden());
 }
 
 TEST_F(MainWindowTest, AWindowClosedBeforeItFilledInReadsNothingMore)
@@ -183,14 +183,14 @@ TEST_F(MainWindowTest, SwitchingAwayAndBackRestoresTheColumnWidths)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tesmoli - Čeština - němčina"));
     EXPECT_EQ(w.findChild<QListWidget*>(QStringLiteral("CHANGE_LANGUAGE_LISTBOX"))->currentRow(), 1);
     EXPECT_EQ(lang("typeqq"), QByteArray("0"));
-    EXPECT_TRUE(action("Vechno1")->isChecked());
-    EXPECT_FALSE(action("Povolenhlavnhozznamu1")->isEnabled());
+    EXPECT_TRUE(action(MenuItem::Vechno1)->isChecked());
+    EXPECT_FALSE(action(MenuItem::Povolenhlavnhozznamu1)->isEnabled());
 
     w.findChild<QListWidget*>(QStringLiteral("CHANGE_LANGUAGE_LISTBOX"))->setCurrentRow(0);
     w.CHANGE_LANGUAGE_LISTBOXClick();
     EXPECT_EQ(w.activePair().table, QStringLiteral("_csen"));
     EXPECT_EQ(w.columnWidths(), widths);
-    EXPECT_TRUE(action("Povolenhlavnhozznamu1")->isEnabled());
+    EXPECT_TRUE(action(MenuItem::Povolenhlavnhozznamu1)->isEnabled());
     EXPECT_EQ(lang("lng"), QByteArray("_csen"));
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -223,10 +223,10 @@ TEST_F(MainWindowTest, ChangeSignalReloadsAndListsANewPair)
 TEST_F(MainWindowTest, PanelClosedByItsOwnCloseBoxStaysClosed)
 {
     TForm1& w = open();
-    ASSERT_TRUE(action("Podmnky1")->isChecked());
-    w.panel(QStringLiteral("XCond"))->close();
+    ASSERT_TRUE(action(MenuItem::Podmnky1)->isChecked());
+    w.panel(DockPanel::XCond)->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return lang("CondE") == "0"; }, 1500));
-    EXPECT_FALSE(action("Podmnky1")->isChecked());
+    EXPECT_FALSE(action(MenuItem::Podmnky1)->isChecked());
     // Panels merely behind another tab are not closed.
     EXPECT_EQ(lang("SelE"), QByteArray("1"));
     EXPECT_EQ(lang("StaE"), QByteArray("1"));
@@ -235,9 +235,9 @@ TEST_F(MainWindowTest, PanelClosedByItsOwnCloseBoxStaysClosed)
 TEST_F(MainWindowTest, EveryPanelClosedByItsCloseBoxComesBackFromTheViewMenu)
 {
     TForm1& w = open();
-    const QList<QAction*> viewEntries = w.menu(QStringLiteral("Zobrazen1"))->actions();
+    const QList<QAction*> viewEntries = w.menu(MenuItem::Zobrazen1)->actions();
     for (const SidePanel& p : sidePanels()) {
-        SCOPED_TRACE(p.dock.toStdString());
+        SCOPED_TRACE(dockPanelName(p.dock).data());
         QDockWidget* dock = w.panel(p.dock);
         QAction* entry = w.action(p.menuItem);
         ASSERT_TRUE(viewEntries.contains(entry));
@@ -255,7 +255,7 @@ TEST_F(MainWindowTest, EveryPanelClosedByItsCloseBoxComesBackFromTheViewMenu)
         EXPECT_EQ(lang(p.column.toLatin1().constData()), QByteArray("1"));
     }
     // "Stav" takes the status bar along, as its menu entry does.
-    w.panel(QStringLiteral("XStatus"))->close();
+    w.panel(DockPanel::XStatus)->close();
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.statusBar()->isVisible());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -267,7 +267,7 @@ TEST_F(MainWindowTest, PanelsStoredClosedStartUnmarkedAndOpenFromTheViewMenu)
                                             "CondE=0, ChartE=0, ColorsE=0, DataE=0, StatusE=0"));
     TForm1& w = open();
     for (const SidePanel& p : sidePanels()) {
-        SCOPED_TRACE(p.dock.toStdString());
+        SCOPED_TRACE(dockPanelName(p.dock).data());
         QAction* entry = w.action(p.menuItem);
         EXPECT_TRUE(w.panel(p.dock)->isHidden());
         EXPECT_TRUE(entry->isVisible());
@@ -282,11 +282,11 @@ TEST_F(MainWindowTest, PanelsStoredClosedStartUnmarkedAndOpenFromTheViewMenu)
 TEST_F(MainWindowTest, ViewMenuTogglesAPanelAndItsColumn)
 {
     TForm1& w = open();
-    action("Diagram1")->trigger();
-    EXPECT_TRUE(w.panel(QStringLiteral("XDiagram"))->isHidden());
+    action(MenuItem::Diagram1)->trigger();
+    EXPECT_TRUE(w.panel(DockPanel::XDiagram)->isHidden());
     EXPECT_EQ(lang("ChartE"), QByteArray("0"));
-    action("Diagram1")->trigger();
-    EXPECT_FALSE(w.panel(QStringLiteral("XDiagram"))->isHidden());
+    action(MenuItem::Diagram1)->trigger();
+    EXPECT_FALSE(w.panel(DockPanel::XDiagram)->isHidden());
     EXPECT_EQ(lang("ChartE"), QByteArray("1"));
 }
 
@@ -296,37 +296,39 @@ TEST_F(MainWindowTest, ChoosingALanguageStoresItAndChangesTheCaptions)
     EXPECT_EQ(buttonText("SpeedButton8"), QStringLiteral("Overview")); // the installed language is English
     EXPECT_EQ(w.messageText(QStringLiteral("x_EndOfTest")), QStringLiteral("End of the test"));
 
-    action("Czech1")->trigger();
+    window->mainMenu().languageItem(8)->trigger();
     EXPECT_EQ(queryOn(install.dbPath(), QStringLiteral("SELECT langstat FROM resstat")), QByteArray("8"));
     EXPECT_EQ(buttonText("SpeedButton8"), QStringLiteral("Přehled"));
     // The title carries its accelerator (Alt+S).
-    EXPECT_EQ(w.menu(QStringLiteral("Soubor1"))->title(), QStringLiteral("&Soubor"));
+    EXPECT_EQ(w.menu(MenuItem::Soubor1)->title(), QStringLiteral("&Soubor"));
     EXPECT_EQ(w.messageText(QStringLiteral("x_EndOfTest")), QStringLiteral("Konec testu"));
-    EXPECT_TRUE(action("Czech1")->isChecked());
-    EXPECT_FALSE(action("English1")->isChecked());
+    EXPECT_TRUE(window->mainMenu().languageItem(8)->isChecked());
+    EXPECT_FALSE(window->mainMenu().languageItem(1)->isChecked());
     // Names from the settings are not texts of the table.
-    EXPECT_EQ(action("User11")->text(), QStringLiteral("User 1"));
+    EXPECT_EQ(action(MenuItem::User11)->text(), QStringLiteral("User 1"));
 
-    action("English1")->trigger();
-    EXPECT_EQ(w.menu(QStringLiteral("Soubor1"))->title(), QStringLiteral("&File"));
-    EXPECT_EQ(w.panel(QStringLiteral("XVyber"))->windowTitle(), QStringLiteral("Selection"));
+    window->mainMenu().languageItem(1)->trigger();
+    EXPECT_EQ(w.menu(MenuItem::Soubor1)->title(), QStringLiteral("&File"));
+    EXPECT_EQ(w.panel(DockPanel::XVyber)->windowTitle(), QStringLiteral("Selection"));
 }
 
 TEST_F(MainWindowTest, HiddenLanguageHasNoMenuItemUntilOffered)
 {
     execOn(install.dbPath(), QStringLiteral("UPDATE reslist SET hide_m=1 WHERE langstat=2"));
     TForm1& w = open();
-    EXPECT_TRUE(action("English1")->isVisible());
-    EXPECT_TRUE(action("Czech1")->isVisible());
-    EXPECT_FALSE(action("French1")->isVisible());
-    EXPECT_FALSE(action("French3")->isChecked());
+    EXPECT_TRUE(window->mainMenu().languageItem(1)->isVisible());
+    EXPECT_TRUE(window->mainMenu().languageItem(8)->isVisible());
+    const MainMenu& menu = w.mainMenu();
+    const int french = 2;
+    EXPECT_FALSE(menu.languageItem(french)->isVisible());
+    EXPECT_FALSE(menu.offeredLanguageItem(french)->isChecked());
 
-    action("French3")->trigger();
+    menu.offeredLanguageItem(french)->trigger();
     EXPECT_EQ(queryOn(install.dbPath(), QStringLiteral("SELECT hide_m FROM reslist WHERE langstat=2")),
               QByteArray("0"));
-    EXPECT_TRUE(action("French1")->isVisible());
-    action("French3")->trigger();
-    EXPECT_FALSE(action("French1")->isVisible());
+    EXPECT_TRUE(menu.languageItem(french)->isVisible());
+    menu.offeredLanguageItem(french)->trigger();
+    EXPECT_FALSE(menu.languageItem(french)->isVisible());
     (void)w;
 }
 
@@ -335,7 +337,7 @@ TEST_F(MainWindowTest, HiddenCurrentLanguageStaysApplied)
     execOn(install.dbPath(), QStringLiteral("UPDATE resstat SET langstat=8"));
     execOn(install.dbPath(), QStringLiteral("UPDATE reslist SET hide_m=1 WHERE langstat=8"));
     open();
-    EXPECT_FALSE(action("Czech1")->isVisible());
+    EXPECT_FALSE(window->mainMenu().languageItem(8)->isVisible());
     EXPECT_EQ(buttonText("SpeedButton8"), QStringLiteral("Přehled"));
 }
 
@@ -429,7 +431,7 @@ TEST_F(MainWindowTest, MissingOrDamagedDatabaseSaysSoOnceAndCreatesNothing)
         EXPECT_FALSE(advice.isEmpty());
         EXPECT_EQ(errors[0], advice + QDir::toNativeSeparators(path));
 
-        w.action(QStringLiteral("Start1"))->trigger();
+        w.action(MenuItem::Start1)->trigger();
         w.subsystems().testCycle().VrTimerMainTimer();
         w.close();
         EXPECT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
@@ -456,37 +458,40 @@ TEST_F(MainWindowTest, ClosingWritesTheWidthsAndActivatesTheFirstKeyboard)
 TEST_F(MainWindowTest, DialogCommandsActivateTheFirstKeyboardFirst)
 {
     TForm1& w = open();
-    QStringList requested;
-    QObject::connect(&w, &TForm1::dialogRequested, [&](const QString& n) { requested << n; });
+    QList<MenuItem> requested;
+    QObject::connect(&w, &TForm1::dialogRequested, [&](MenuItem item) { requested << item; });
     keyboards.requests.clear();
-    action("Pidnnovhojazyka1")->trigger();
-    EXPECT_EQ(requested, QStringList{QStringLiteral("Pidnnovhojazyka1")});
+    action(MenuItem::Pidnnovhojazyka1)->trigger();
+    EXPECT_EQ(requested, QList<MenuItem>{MenuItem::Pidnnovhojazyka1});
     EXPECT_EQ(keyboards.requests, QList<int>{1029});
 }
 
 TEST_F(MainWindowTest, MenusHaveEveryEntryWithHiddenOnesHidden)
 {
     TForm1& w = open();
-    for (const char* top : {"Soubor1", "Zobrazen1", "Vbrtestu1", "Test1", "Audio2", "Nastaven1", "Npovda1"})
-        EXPECT_NE(w.menu(QLatin1String(top)), nullptr) << top;
-    for (const char* shown :
-         {"Start1", "Stop1", "Dalotzka1", "Cas1", "E11", "Konec1", "Oprogramu1", "Vbr1", "Statistika2"})
-        EXPECT_TRUE(action(shown)->isVisible()) << shown;
-    for (const char* hidden : {"Dokovn1", "Panelpkaz1", "Import1", "Multilingulntext1"})
-        EXPECT_FALSE(action(hidden)->isVisible()) << hidden;
-    EXPECT_FALSE(w.menu(QStringLiteral("Systemfunctions1"))->menuAction()->isVisible());
-    EXPECT_FALSE(w.menu(QStringLiteral("Pracovnplocha1"))->menuAction()->isVisible());
+    using enum MenuItem;
+    for (MenuItem top : {Soubor1, Zobrazen1, Vbrtestu1, Test1, Audio2, Nastaven1, Npovda1})
+        EXPECT_TRUE(w.menu(top)->menuAction()->isVisible()) << menuItemName(top).data();
+    for (MenuItem shown : {Start1, Stop1, Dalotzka1, Cas1, E11, Konec1, Oprogramu1, Vbr1, Statistika2})
+        EXPECT_TRUE(action(shown)->isVisible()) << menuItemName(shown).data();
+    for (MenuItem hidden : {Dokovn1, Panelpkaz1, Import1, Multilingulntext1})
+        EXPECT_FALSE(action(hidden)->isVisible()) << menuItemName(hidden).data();
+    EXPECT_FALSE(w.menu(MenuItem::Systemfunctions1)->menuAction()->isVisible());
+    EXPECT_FALSE(w.menu(MenuItem::Pracovnplocha1)->menuAction()->isVisible());
     for (int n = 0; n < 14; ++n)
         EXPECT_NE(w.statusPanel(n), nullptr);
-    for (int n = 1; n <= 8; ++n)
-        EXPECT_NE(w.findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(n)), nullptr);
-    for (const char* dock : {"XVyber", "XNastaveni", "XAudio", "XGramm", "XData", "XStat", "XDatabase", "XCond",
-                             "XDiagram", "XStatus", "XColors"}) {
-        ASSERT_NE(w.panel(QLatin1String(dock)), nullptr) << dock;
-        EXPECT_NE(w.panelArea(QLatin1String(dock)), nullptr) << dock;
+    for (int n = 1; n <= kToolButtonCount; ++n) {
+        QToolButton* button = w.toolButton(ToolButton(n));
+        ASSERT_NE(button, nullptr) << n;
+        EXPECT_EQ(button->objectName(), QStringLiteral("SpeedButton%1").arg(n));
     }
-    EXPECT_EQ(w.dockWidgetArea(w.panel(QStringLiteral("XGramm"))), Qt::LeftDockWidgetArea);
-    EXPECT_EQ(w.dockWidgetArea(w.panel(QStringLiteral("XColors"))), Qt::RightDockWidgetArea);
+    for (DockPanel dock : kAllDockPanels) {
+        ASSERT_NE(w.panel(dock), nullptr) << dockPanelName(dock).data();
+        EXPECT_EQ(w.panel(dock)->objectName(), dockPanelName(dock));
+        EXPECT_NE(w.panelArea(dock), nullptr) << dockPanelName(dock).data();
+    }
+    EXPECT_EQ(w.dockWidgetArea(w.panel(DockPanel::XGramm)), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(w.dockWidgetArea(w.panel(DockPanel::XColors)), Qt::RightDockWidgetArea);
 }
 
 TEST_F(MainWindowTest, WorkAreaAlternatesDrillAndOverview)
@@ -501,7 +506,7 @@ TEST_F(MainWindowTest, WorkAreaAlternatesDrillAndOverview)
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("mxFlatPanel1"))->text(), buttonText("SpeedButton8"));
     QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton7")), Qt::LeftButton);
     EXPECT_TRUE(w.drillPage()->isVisible());
-    EXPECT_TRUE(action("Panelotzekaodpovd1")->isChecked());
+    EXPECT_TRUE(action(MenuItem::Panelotzekaodpovd1)->isChecked());
 }
 
 } // namespace
@@ -509,7 +514,7 @@ TEST_F(MainWindowTest, WorkAreaAlternatesDrillAndOverview)
 TEST_F(MainWindowTest, AboutBoxShowsTheVersionInTheProgramLanguageAndCloses)
 {
     open();
-    window->action(QStringLiteral("Oprogramu1"))->trigger();
+    window->action(MenuItem::Oprogramu1)->trigger();
     QCoreApplication::processEvents();
     auto* box = window->findChild<QDialog*>(QStringLiteral("TAboutBox"));
     ASSERT_NE(box, nullptr);
@@ -518,10 +523,10 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersionInTheProgramLanguageAndCloses)
     EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("LabelVersion"))->text(), TAboutBox::version());
     EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("BtnClose"))->text(), QStringLiteral("&Close"));
 
-    window->action(QStringLiteral("Czech1"))->trigger();
+    window->mainMenu().languageItem(8)->trigger();
     QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("BtnClose")), Qt::LeftButton);
     EXPECT_FALSE(box->isVisible());
-    window->action(QStringLiteral("Oprogramu1"))->trigger();
+    window->action(MenuItem::Oprogramu1)->trigger();
     EXPECT_EQ(box->windowTitle(), QStringLiteral("O programu"));
     EXPECT_EQ(window->findChildren<QDialog*>(QStringLiteral("TAboutBox")).size(), 1);
 }

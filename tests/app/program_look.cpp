@@ -4,6 +4,7 @@
 #include "support/TempInstall.h"
 
 #include "app/Lang.h"
+#include "localisation/MainWindowSlots.h"
 #include "localisation/ProgramLanguage.h"
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
@@ -40,9 +41,9 @@ protected:
 
     void choose(const char* language)
     {
-        QAction* a = window->action(QLatin1String(language) + QStringLiteral("1"));
-        ASSERT_NE(a, nullptr) << language;
-        a->trigger();
+        const int number = int(programLanguageNames().indexOf(QLatin1String(language))) + 1;
+        ASSERT_GT(number, 0) << language;
+        window->mainMenu().languageItem(number)->trigger();
         QCoreApplication::processEvents();
     }
 
@@ -76,8 +77,8 @@ TEST_F(ProgramLook, QtsOwnButtonsFollowTheProgramLanguage)
 
 TEST_F(ProgramLook, HebrewMirrorsTheWindowAndItsPanelsAndAnotherLanguageTurnsItBack)
 {
-    QDockWidget* selection = window->panel(QStringLiteral("XVyber"));
-    QDockWidget* statistics = window->panel(QStringLiteral("XStat"));
+    QDockWidget* selection = window->panel(DockPanel::XVyber);
+    QDockWidget* statistics = window->panel(DockPanel::XStat);
     ASSERT_TRUE(selection && statistics);
     ASSERT_EQ(window->dockWidgetArea(selection), Qt::LeftDockWidgetArea);
 
@@ -120,9 +121,9 @@ TEST_F(ProgramLook, TheWindowKeepsItsPlaceAndPanelWidthsAcrossStarts)
     window.reset();
     window = openMainWindow(install.dbPath(), settings, keyboards, errors, true);
     window->resize(1100, 700);
-    window->resizeDocks({window->panel(QStringLiteral("XVyber"))}, {420}, Qt::Horizontal);
+    window->resizeDocks({window->panel(DockPanel::XVyber)}, {420}, Qt::Horizontal);
     QCoreApplication::processEvents();
-    const int width = window->panel(QStringLiteral("XVyber"))->width();
+    const int width = window->panel(DockPanel::XVyber)->width();
     window->close();
     window.reset();
 
@@ -131,7 +132,7 @@ TEST_F(ProgramLook, TheWindowKeepsItsPlaceAndPanelWidthsAcrossStarts)
     EXPECT_EQ(window->size(), QSize(1100, 700));
     QCoreApplication::processEvents();
     // Qt shares the room between the panels and the work area; the default is 330.
-    EXPECT_NEAR(window->panel(QStringLiteral("XVyber"))->width(), width, 25);
+    EXPECT_NEAR(window->panel(DockPanel::XVyber)->width(), width, 25);
     QSettings(QSettings::UserScope, QStringLiteral("Tesmoli"), QStringLiteral("Window")).clear();
     QStandardPaths::setTestModeEnabled(false);
 }

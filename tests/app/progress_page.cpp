@@ -81,7 +81,7 @@ TEST_F(ProgressPageTest, ShownPageFollowsEachVerdict)
     auto* page = qobject_cast<TProgressPage*>(tabs->widget(1));
     ASSERT_NE(page, nullptr);
 
-    w.showPanel(QStringLiteral("XStat"));
+    w.showPanel(DockPanel::XStat);
     tabs->setCurrentIndex(1);
     QCoreApplication::processEvents();
     ASSERT_TRUE(page->isVisible());

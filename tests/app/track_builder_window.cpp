@@ -33,7 +33,7 @@ protected:
 
     TXBackup* openDialog(TForm1& w)
     {
-        w.action(QStringLiteral("Vytvoenstopy1"))->trigger();
+        w.action(MenuItem::Vytvoenstopy1)->trigger();
         QCoreApplication::processEvents();
         auto* d = w.findChild<TXBackup*>();
         EXPECT_NE(d, nullptr);
@@ -70,7 +70,7 @@ TEST_F(TrackBuilderWindow, LessonChoiceIsSharedWithTheMainWindowAndNotStored)
     dialog->close();
 
     // A lesson chosen in the main window is the dialog's next one.
-    click(window->panelArea(QStringLiteral("XVyber"))->findChild<QListWidget*>(QStringLiteral("mxFlatListBox2")), 0);
+    click(window->panelArea(DockPanel::XVyber)->findChild<QListWidget*>(QStringLiteral("mxFlatListBox2")), 0);
     EXPECT_EQ(window->selectedLesson(), 0);
     openDialog(*window);
     EXPECT_EQ(lessons->currentRow(), 0);

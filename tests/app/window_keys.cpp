@@ -1,6 +1,7 @@
-// The wiring reaches menu entries and widgets by name. A name that matches nothing
-// compiles, then connects nothing or crashes on a learner's click; here every name
-// the program's sources use is looked up in the menu table and in the real window.
+// The wiring reaches the main window's menu entries, side panels and tool buttons
+// through typed keys (MenuItem, DockPanel, ToolButton): a misspelt key does not
+// compile. Here every key is found in the real window, and a key the window did
+// not build ends the program with its name instead of connecting nothing.
 #include "PairFixture.h"
 #include "WindowFixture.h"
 #include "support/TempInstall.h"
@@ -10,61 +11,82 @@
 #include "platform/InstallSettings.h"
 #include "platform/KeyboardLayouts.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDirIterator>
+#include <QDockWidget>
 #include <QFile>
+#include <QMenu>
 #include <QRegularExpression>
-#include <QSet>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Every string literal the sources of src/app pass to one of the lookups.
-QSet<QString> namesUsed(const QString& pattern)
-{
-    const QRegularExpression re(pattern);
-    QSet<QString> names;
-    QDirIterator it(QStringLiteral(TESMOLI_SOURCE_DIR "/src/app"), {QStringLiteral("*.cpp")}, QDir::Files);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        const QString text = QString::fromUtf8(f.readAll());
-        for (auto m = re.globalMatch(text); m.hasNext();)
-            names << m.next().captured(1);
-    }
-    return names;
-}
+class WindowKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override { window = openMainWindow(install.dbPath(), installSettings, keyboards, errors); }
 
-const char* const kLiteral = R"re(\(\s*(?:QStringLiteral|QLatin1String)\("([A-Za-z0-9_]+)"\))re";
-
-TEST(WindowKeys, EveryMenuNameTheWiringUsesIsInTheMenuTable)
-{
-    // The typed entries: each names a row of the table (the table is written with them,
-    // so a MenuItem without a row would be one nobody uses).
-    for (MenuItem item : kAllMenuItems)
-        EXPECT_NE(findMenuEntry(menuItemName(item)), nullptr) << "no menu entry named " << menuItemName(item).data();
-    // Names still passed as text (composed ones, the window's own helpers).
-    const QSet<QString> names =
-        namesUsed(QStringLiteral(R"((?:\baction|actions_\.value|\bmenu|menus_\.value))") + QLatin1String(kLiteral));
-    for (const QString& name : names)
-        EXPECT_NE(findMenuEntry(name), nullptr) << "no menu entry named " << name.toStdString();
-}
-
-TEST(WindowKeys, EveryWidgetNameTheMainWindowLooksUpIsInTheWindow)
-{
-    const QSet<QString> names =
-        namesUsed(QStringLiteral(R"((?:\bw_\.|\b)findChild<[A-Za-z:]+\*>)") + QLatin1String(kLiteral));
-    EXPECT_GT(names.size(), 3);
     TempInstall install;
     FixedInstallSettings installSettings{QStringLiteral("/opt/tesmoli")};
     FakeKeyboardLayouts keyboards;
     QStringList errors;
-    const std::unique_ptr<TForm1> window = openMainWindow(install.dbPath(), installSettings, keyboards, errors);
-    // Objects the wiring makes on demand (the worksheet builder) are named where they are made.
-    const QSet<QString> madeLater = namesUsed(QStringLiteral(R"(setObjectName)") + QLatin1String(kLiteral));
-    for (const QString& name : names)
-        EXPECT_TRUE(window->findChild<QObject*>(name) || madeLater.contains(name))
-            << "no widget named " << name.toStdString();
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(WindowKeysTest, EveryKeyNamesAnObjectOfTheWindow)
+{
+    for (MenuItem item : kAllMenuItems) {
+        const QLatin1String name = menuItemName(item);
+        EXPECT_NE(findMenuEntry(name), nullptr) << "no menu table row named " << name.data();
+        // An entry with entries of its own is a submenu, the others are actions.
+        auto* action = window->findChild<QAction*>(name);
+        auto* menu = window->findChild<QMenu*>(name);
+        EXPECT_TRUE(action || menu) << "the window built no entry " << name.data();
+        if (action) {
+            EXPECT_EQ(window->action(item), action) << name.data();
+        } else if (menu) {
+            EXPECT_EQ(window->menu(item), menu) << name.data();
+        }
+    }
+    for (int n = 1; n <= programLanguageNames().size(); ++n) {
+        EXPECT_NE(window->mainMenu().languageItem(n), window->mainMenu().offeredLanguageItem(n));
+        EXPECT_EQ(window->mainMenu().languageItem(n)->text().remove(QLatin1Char('&')), programLanguageNames()[n - 1]);
+    }
+    for (DockPanel dock : kAllDockPanels)
+        EXPECT_EQ(window->panel(dock), window->findChild<QDockWidget*>(dockPanelName(dock)))
+            << dockPanelName(dock).data();
+    for (int n = 1; n <= kToolButtonCount; ++n)
+        EXPECT_EQ(window->toolButton(ToolButton(n)), window->findChild<QToolButton*>(toolButtonName(ToolButton(n))))
+            << n;
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST(WindowKeys, AnEntryTheMenuDidNotBuildEndsTheProgramWithItsName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const MainMenu unbuilt;
+    EXPECT_DEATH(unbuilt.action(MenuItem::Start1), "no entry Start1");
+    EXPECT_DEATH(unbuilt.menu(MenuItem::Soubor1), "no submenu Soubor1");
+    EXPECT_DEATH(unbuilt.languageItem(8), "no entry Czech1");
+}
+
+// The window's own wiring passes no written name to a lookup: what it reaches of
+// its objects, it reaches by key or by pointer.
+TEST(WindowKeys, TheWiringLooksNothingUpByAWrittenName)
+{
+    const QRegularExpression lookup(R"re(findChild<[A-Za-z:]+\*>\(\s*(?:QStringLiteral|QLatin1String)?\(?")re");
+    QDirIterator it(QStringLiteral(TESMOLI_SOURCE_DIR "/src/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files);
+    int files = 0;
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        ++files;
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_FALSE(text.contains(lookup)) << f.fileName().toStdString();
+    }
+    EXPECT_GT(files, 10);
 }
 
 } // namespace

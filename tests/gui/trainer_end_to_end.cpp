@@ -82,7 +82,7 @@ protected:
         ds.Close();
         return v;
     }
-    QAction* action(const char* name) { return window->action(QLatin1String(name)); }
+    QAction* action(MenuItem item) { return window->action(item); }
     QString status(int panel) { return window->statusPanel(panel)->text(); }
 
     TempInstall install;
@@ -104,21 +104,21 @@ TEST_F(TrainerTest, DrillQuestionJudgedRightCountsForTheActiveUserAndDirection)
     const std::array<int, 6> before = w.subsystems().statistics().numbers();
     const QString rightOnceBefore = status(9);
 
-    action("Start1")->trigger();
+    action(MenuItem::Start1)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
     const int id = w.runState().currentRecordId();
     ASSERT_GT(id, 0);
     // While the test runs the choices are locked and Start is off, menu and tool button alike.
-    EXPECT_FALSE(action("Start1")->isEnabled());
+    EXPECT_FALSE(action(MenuItem::Start1)->isEnabled());
     EXPECT_FALSE(w.findChild<QToolButton*>(QStringLiteral("SpeedButton6"))->isEnabled());
-    EXPECT_FALSE(w.menu(QStringLiteral("Uivatel1"))->menuAction()->isEnabled());
+    EXPECT_FALSE(w.menu(MenuItem::Uivatel1)->menuAction()->isEnabled());
 
     const auto counter = [&](const char* column) {
         return value(QStringLiteral("SELECT %1 FROM _csen WHERE Id=?").arg(QLatin1String(column)), {id});
     };
     const qint64 right = counter("GoodAnsQSF");
     const qint64 others = counter("GoodAnsWA") + counter("GoodAnsWAF") + counter("GoodAnsQS") + counter("BadAnsQSF");
-    action("Zobrazenvsledku1")->trigger();
+    action(MenuItem::Zobrazenvsledku1)->trigger();
     ASSERT_EQ(cycle.state(), TestCycle::State::AnswerShown);
     QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton3")), Qt::LeftButton);
     ASSERT_EQ(cycle.state(), TestCycle::State::AnswerJudged);
@@ -135,9 +135,9 @@ TEST_F(TrainerTest, DrillQuestionJudgedRightCountsForTheActiveUserAndDirection)
         EXPECT_NE(status(9), rightOnceBefore);
     }
 
-    action("Stop1")->trigger();
-    EXPECT_TRUE(action("Start1")->isEnabled());
-    EXPECT_TRUE(w.menu(QStringLiteral("Uivatel1"))->menuAction()->isEnabled());
+    action(MenuItem::Stop1)->trigger();
+    EXPECT_TRUE(action(MenuItem::Start1)->isEnabled());
+    EXPECT_TRUE(w.menu(MenuItem::Uivatel1)->menuAction()->isEnabled());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -150,26 +150,26 @@ TEST_F(TrainerTest, VerdictRefusedByAFullDiskLeavesTheNextWritesWorking)
                            "typeqq=0, StatusE=1"));
     TForm1& w = open();
     TestCycle& cycle = w.subsystems().testCycle();
-    action("Start1")->trigger();
+    action(MenuItem::Start1)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
     const int id = w.runState().currentRecordId();
-    action("Zobrazenvsledku1")->trigger();
+    action(MenuItem::Zobrazenvsledku1)->trigger();
     const auto stored = [&] { return value(QStringLiteral("SELECT GoodAnsWA FROM _csen WHERE Id=?"), {id}); };
     const qint64 before = stored();
     const QString shown = status(6);
     {
         FullDisk full(w.database());
         full.growEveryUpdateOf(QStringLiteral("_csen"), QStringLiteral("L1"));
-        EXPECT_THROW(action("Vdljsem1")->trigger(), TSLError);
+        EXPECT_THROW(action(MenuItem::Vdljsem1)->trigger(), TSLError);
     }
     EXPECT_EQ(status(6), shown);
     EXPECT_EQ(stored(), before);
     ASSERT_EQ(cycle.state(), TestCycle::State::AnswerShown);
 
-    action("Vdljsem1")->trigger();
+    action(MenuItem::Vdljsem1)->trigger();
     EXPECT_EQ(stored(), before + 1);
     EXPECT_EQ(status(6), QStringLiteral("1"));
-    action("Stop1")->trigger();
+    action(MenuItem::Stop1)->trigger();
     w.close();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     TSLDatabase after;
@@ -205,16 +205,16 @@ TEST_F(TrainerTest, ReadOnlyDatabaseOpensWithOneNoticeAndStoresNothing)
     EXPECT_FALSE(w.subsystems().chart().data().bars.isEmpty());
 
     TestCycle& cycle = w.subsystems().testCycle();
-    action("Start1")->trigger();
+    action(MenuItem::Start1)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
-    action("Zobrazenvsledku1")->trigger();
-    EXPECT_FALSE(action("Vdljsem1")->isEnabled());
+    action(MenuItem::Zobrazenvsledku1)->trigger();
+    EXPECT_FALSE(action(MenuItem::Vdljsem1)->isEnabled());
     EXPECT_FALSE(w.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->isEnabled());
-    action("Vdljsem1")->trigger();
+    action(MenuItem::Vdljsem1)->trigger();
     EXPECT_EQ(cycle.rightCount(), 0);
     EXPECT_EQ(status(6), QStringLiteral("0"));
-    action("Stop1")->trigger();
-    action("Cas1")->trigger();
+    action(MenuItem::Stop1)->trigger();
+    action(MenuItem::Cas1)->trigger();
     w.close();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(notices.size(), 1);
@@ -231,7 +231,7 @@ TEST_F(TrainerTest, OverviewPageListsTheRecordsAndShowingItStopsTheTest)
     // Hidden, the grid is not rebuilt.
     EXPECT_EQ(view->model()->rowCount(), 0);
 
-    action("Start1")->trigger();
+    action(MenuItem::Start1)->trigger();
     ASSERT_TRUE(w.subsystems().testCycle().running());
     QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton8")), Qt::LeftButton);
     EXPECT_FALSE(w.subsystems().testCycle().running());
@@ -292,12 +292,12 @@ TEST_F(TrainerTest, ProgramLanguageReachesTheDrillAndOverviewCaptions)
     EXPECT_EQ(bar->itemText(1), QStringLiteral("Přehled"));
     EXPECT_EQ(view->model()->headerData(rightColumn, Qt::Horizontal).toString(), QStringLiteral("Správně"));
 
-    action("English1")->trigger();
+    window->mainMenu().languageItem(1)->trigger();
     EXPECT_EQ(header->text(), QStringLiteral("Overview"));
     EXPECT_EQ(bar->itemText(0), QStringLiteral("Test"));
     EXPECT_EQ(bar->itemText(1), QStringLiteral("Overview"));
     EXPECT_EQ(view->model()->headerData(rightColumn, Qt::Horizontal).toString(), QStringLiteral("Right"));
-    EXPECT_EQ(w.panel(QStringLiteral("XStat"))->windowTitle(), QStringLiteral("Statistics"));
+    EXPECT_EQ(w.panel(DockPanel::XStat)->windowTitle(), QStringLiteral("Statistics"));
     w.showDrillPanel();
     EXPECT_EQ(header->text(), QStringLiteral("Test"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -321,19 +321,19 @@ TEST_F(TrainerTest, PairSwitchCarriesStatisticsGridAndGrammarToTheNewPair)
     EXPECT_EQ(status(11), QStringLiteral("%1 T").arg(total));
 
     TestCycle& cycle = w.subsystems().testCycle();
-    action("Start1")->trigger();
+    action(MenuItem::Start1)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
     const int id = w.runState().currentRecordId();
     const qint64 wrong = value(QStringLiteral("SELECT BadAnsWA FROM _enru WHERE Id=?"), {id});
-    action("Zobrazenvsledku1")->trigger();
-    action("Nevdljsem1")->trigger();
+    action(MenuItem::Zobrazenvsledku1)->trigger();
+    action(MenuItem::Nevdljsem1)->trigger();
     EXPECT_EQ(value(QStringLiteral("SELECT BadAnsWA FROM _enru WHERE Id=?"), {id}), wrong + 1);
     // The verdict shows the record's supplement; the next question clears it.
     const GrammarDisplay expected = grammq(readGrammarRecord(w.database(), QStringLiteral("_enru"), id), 1);
     auto* line1 = supplement->findChild<QLabel*>(QStringLiteral("fgP1"));
     ASSERT_FALSE(expected.fgP1.isEmpty());
     EXPECT_EQ(line1->text(), expected.fgP1);
-    action("Dalotzka1")->trigger();
+    action(MenuItem::Dalotzka1)->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
     EXPECT_TRUE(line1->text().isEmpty());
 
@@ -355,7 +355,7 @@ TEST_F(TrainerTest, ATypoInAWrittenTestIsOverruledByCtrl3)
                            "typeqq=0, StatusE=1"));
     TForm1& w = open();
     TestCycle& cycle = w.subsystems().testCycle();
-    action("Start1")->trigger();
+    action(MenuItem::Start1)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cycle.state() == TestCycle::State::QuestionShown; }, 2000));
     const int id = w.runState().currentRecordId();
     auto* line = w.findChild<QLineEdit*>(QStringLiteral("mxFlatEdit1"));
@@ -370,7 +370,7 @@ TEST_F(TrainerTest, ATypoInAWrittenTestIsOverruledByCtrl3)
     const qint64 right = counter("GoodAnsWA");
     const qint64 wrong = counter("BadAnsWA");
 
-    QAction* overrule = action("OverruleVerdict1");
+    QAction* overrule = action(MenuItem::OverruleVerdict1);
     ASSERT_NE(overrule, nullptr);
     EXPECT_EQ(overrule->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_3));
     overrule->trigger();
@@ -403,11 +403,11 @@ TEST_F(TrainerTest, SpokenClipsFromTheAudioMenuAndWhilePlaying)
     }();
     ASSERT_GT(lessonRecords, 0);
     open();
-    QAction* onTheFly = action("SpeakOnTheFly1");
+    QAction* onTheFly = action(MenuItem::SpeakOnTheFly1);
     ASSERT_NE(onTheFly, nullptr);
     EXPECT_FALSE(onTheFly->isChecked());
 
-    action("SpeakMissingLesson1")->trigger();
+    action(MenuItem::SpeakMissingLesson1)->trigger();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].contains(QString::number(2 * lessonRecords))) << notices[0].toStdString();
     const QString audio = install.audioDir() + QStringLiteral("/_csen/");
@@ -424,10 +424,10 @@ TEST_F(TrainerTest, SpokenClipsFromTheAudioMenuAndWhilePlaying)
                     .toBool());
     window.reset();
     open();
-    EXPECT_TRUE(action("SpeakOnTheFly1")->isChecked());
-    action("Vechnylekce1")->trigger();
+    EXPECT_TRUE(action(MenuItem::SpeakOnTheFly1)->isChecked());
+    action(MenuItem::Vechnylekce1)->trigger();
     this->audio.started.clear();
-    action("Dalotzka1")->trigger();
+    action(MenuItem::Dalotzka1)->trigger();
     ASSERT_EQ(window->runState().currentRecordId(), firstOfLesson1);
     ASSERT_EQ(this->audio.started.size(), 1u);
     EXPECT_GT(this->audio.started[0].data.size(), 2000);

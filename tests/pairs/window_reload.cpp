@@ -33,7 +33,7 @@ TEST(PairsInMainWindow, NewPairFromTheFileMenuIsListedAfterTheReload)
     waitUntilFilledIn(*window);
     const qsizetype pairsBefore = window->pairList().size();
 
-    window->action(QStringLiteral("Pidnnovhojazyka1"))->trigger();
+    window->action(MenuItem::Pidnnovhojazyka1)->trigger();
     TNewDB* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<TNewDB*>(w); d && d->isVisible())

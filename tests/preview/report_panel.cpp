@@ -195,7 +195,7 @@ TEST_F(ReportPanelTest, PopupOffersTheEntriesAndLocksThemWhileBuilding)
         }
     };
     // In Czech the entries carry the captions the window is designed with.
-    window->action(QStringLiteral("Czech1"))->trigger();
+    window->mainMenu().languageItem(8)->trigger(); // Czech
     QCoreApplication::processEvents();
     walk(report->popupMenu());
     const QStringList expected{"Tisk formuláře",
@@ -264,7 +264,7 @@ TEST_F(ReportPanelTest, PageSetupShowsAndStoresTheSixValues)
         v = PageSetupValues{.MaL = 1500, .MaT = 1600, .MaR = 1700, .MaB = 1800, .PW = 29700, .PH = 21000};
         return true;
     };
-    window->action(QStringLiteral("Nastaventiskovstrnky1"))->trigger();
+    window->action(MenuItem::Nastaventiskovstrnky1)->trigger();
     ASSERT_EQ(asked, 1);
     EXPECT_EQ(shown.MaL, 1100);
     EXPECT_EQ(shown.MaT, 1200);
@@ -373,7 +373,7 @@ TEST_F(ReportPanelTest, PrintFormPrintsAllPages)
 
     int asked = 0;
     report->printerSetupDialog = [&](QPrinter&) { return ++asked > 0; };
-    window->action(QStringLiteral("Nastaventiskrny1"))->trigger();
+    window->action(MenuItem::Nastaventiskrny1)->trigger();
     EXPECT_EQ(asked, 1);
 }
 
@@ -607,8 +607,8 @@ TEST_F(ReportPanelTest, F5RefreshesThePreviewAndStartsTheTestElsewhere)
 {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QAction* start = window->action(QStringLiteral("Start1"));
-    QAction* stop = window->action(QStringLiteral("Stop1"));
+    QAction* start = window->action(MenuItem::Start1);
+    QAction* stop = window->action(MenuItem::Stop1);
     ASSERT_EQ(start->shortcut(), QKeySequence(Qt::Key_F5));
     QSignalSpy started(start, &QAction::triggered);
     QSignalSpy refreshed(report->entry("Obnoven1"), &QAction::triggered);
