@@ -94,34 +94,31 @@ void SubsystemWiring::buildMaintenance()
     connect(systForm, &TSystForm::merged, this, [this] { w_.runState().raiseChangeSignal(); });
     connect(compilation, &TSysCompilation::compiled, this, [this] { w_.runState().raiseChangeSignal(); });
 
-    if (QAction* import = w_.action(MenuItem::ImportfromSQLite1))
-        connect(import, &QAction::triggered, this, [this, link, systForm] {
-            guarded([&] {
-                TMySQLConnection& server = link->connection();
-                systForm->prepare(&server, w_.activePair().table, w_.activePair().name);
-                w_.programLanguage().APPLNGCHNG_D(systFormSlotList(), SystFormWindowNumber, systForm);
-                systForm->exec();
-            });
+    connect(w_.action(MenuItem::ImportfromSQLite1), &QAction::triggered, this, [this, link, systForm] {
+        guarded([&] {
+            TMySQLConnection& server = link->connection();
+            systForm->prepare(&server, w_.activePair().table, w_.activePair().name);
+            w_.programLanguage().APPLNGCHNG_D(systFormSlotList(), SystFormWindowNumber, systForm);
+            systForm->exec();
         });
-    if (QAction* compile = w_.action(MenuItem::LanguageCompilation1))
-        connect(compile, &QAction::triggered, this, [this, link, compilation] {
-            guarded([&] {
-                compilation->prepare(&link->connection());
-                w_.programLanguage().APPLNGCHNG_D(sysCompilationSlotList(), SysCompilationWindowNumber, compilation);
-                compilation->exec();
-            });
+    });
+    connect(w_.action(MenuItem::LanguageCompilation1), &QAction::triggered, this, [this, link, compilation] {
+        guarded([&] {
+            compilation->prepare(&link->connection());
+            w_.programLanguage().APPLNGCHNG_D(sysCompilationSlotList(), SysCompilationWindowNumber, compilation);
+            compilation->exec();
         });
-    if (QAction* random = w_.action(MenuItem::RandomResults1))
-        connect(random, &QAction::triggered, this, [this, link] {
-            guarded([&] {
-                fillRandomResults(link->connection(), w_.activePair().table);
-                w_.runState().raiseChangeSignal();
-            });
+    });
+    connect(w_.action(MenuItem::RandomResults1), &QAction::triggered, this, [this, link] {
+        guarded([&] {
+            fillRandomResults(link->connection(), w_.activePair().table);
+            w_.runState().raiseChangeSignal();
         });
-    if (QAction* redLines = w_.action(MenuItem::RedLinesActivation1))
-        connect(redLines, &QAction::triggered, this, [this, redLines] {
-            // There is no switching it off: a second click leaves the tick in place.
-            redLines->setChecked(true);
-            grid_->activateProofReading();
-        });
+    });
+    QAction* redLines = w_.action(MenuItem::RedLinesActivation1);
+    connect(redLines, &QAction::triggered, this, [this, redLines] {
+        // There is no switching it off: a second click leaves the tick in place.
+        redLines->setChecked(true);
+        grid_->activateProofReading();
+    });
 }

@@ -87,9 +87,8 @@ void SubsystemWiring::buildRecords()
     });
 
     // "Nulování počitadel" first brings the "Zápis" panel forward.
-    if (QAction* a = w_.action(MenuItem::Nulovnpotadel1))
-        connect(a, &QAction::triggered, this, [this] {
-            w_.showPanel(DockPanel::XDatabase);
-            reset_->start();
-        });
+    connect(w_.action(MenuItem::Nulovnpotadel1), &QAction::triggered, this, [this] {
+        w_.showPanel(DockPanel::XDatabase);
+        reset_->start();
+    });
 }
