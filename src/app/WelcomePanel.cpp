@@ -1,6 +1,5 @@
 #include "WelcomePanel.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,10 +11,12 @@ WelcomePanel::WelcomePanel(QWidget* parent) : QFrame(parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::ToolTipBase);
     setForegroundRole(QPalette::ToolTipText);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 4, 8, 4);
-    auto* lines = new QVBoxLayout;
+    // At least the height its wrapped lines need at the width it gets: a narrow
+    // work area (a wide side panel) makes it taller instead of overlapping the lines.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // The lines over the button: they keep the whole width however narrow the work area is.
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(8, 4, 8, 4);
     lines->setSpacing(2);
     // Built-in texts until the program language is applied.
     const char* const labels[][2] = {{"WelcomeTitle", "Vítejte v programu Tesmoli"},
@@ -33,10 +34,9 @@ WelcomePanel::WelcomePanel(QWidget* parent) : QFrame(parent)
             label->setFont(title);
         }
     }
-    row->addLayout(lines, 1);
     auto* dismiss = new QPushButton(QStringLiteral("Rozumím, příště nezobrazovat"), this);
     dismiss->setObjectName(QStringLiteral("WelcomeDismiss"));
-    row->addWidget(dismiss, 0, Qt::AlignBottom);
+    lines->addWidget(dismiss, 0, Qt::AlignRight);
     connect(dismiss, &QPushButton::clicked, this, [this] {
         hide();
         emit dismissed();
