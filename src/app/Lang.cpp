@@ -786,10 +786,12 @@ void TForm1::saveWindowPlace() const
         return;
     QSettings s = windowPlace();
     s.setValue(QStringLiteral("geometry"), saveGeometry());
-    const QDockWidget* left = panel(DockPanel::XVyber);
-    const QDockWidget* right = panel(DockPanel::XStat);
-    if (left && right)
-        s.setValue(QStringLiteral("panelWidths"), QList<QVariant>{left->width(), right->width()});
+    // The width of each panel's side with its tab bar: the size resizeDocks() shares out.
+    auto sideWidth = [this](QDockWidget* dock) {
+        return dockWidgetArea(dock) == Qt::RightDockWidgetArea ? width() - dock->x() : dock->geometry().right() + 1;
+    };
+    s.setValue(QStringLiteral("panelWidths"),
+               QList<QVariant>{sideWidth(panel(DockPanel::XVyber)), sideWidth(panel(DockPanel::XStat))});
 }
 
 void TForm1::restoreWindowPlace()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,7 +39,17 @@ QString u(const char* s)
 AudioPanel::AudioPanel(AudioCommands& commands, QWidget* parent) : QWidget(parent), c_(commands)
 {
     setObjectName(QStringLiteral("NxTabSheet3"));
-    auto* outer = new QVBoxLayout(this);
+    // The slots' rows scroll sideways in a narrow side panel instead of widening
+    // the main window past a small screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget;
+    scroll->setWidget(inner);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(scroll);
+    auto* outer = new QVBoxLayout(inner);
     question_ = new TFlipPanel(QStringLiteral("Audio otázky"), this);
     question_->setObjectName(QStringLiteral("mxFlatGroupBox8"));
     answer_ = new TFlipPanel(QStringLiteral("Audio odpovědi"), this);
@@ -71,6 +82,9 @@ AudioPanel::AudioPanel(AudioCommands& commands, QWidget* parent) : QWidget(paren
         save_[i]->setToolTip(q ? u("Stop a uložení nahraného audiozáznamu otázek na disk podle okamžitého ID")
                                : u("Stop a uložení nahraného audiozáznamu odpovědí na disk podle okamžitého ID"));
 
+        // The symbol buttons may narrow well below a text button's width.
+        for (QPushButton* b : {play_[i], rec_[i], save_[i]})
+            b->setMinimumWidth(36);
         g->addWidget(allowPlay_[i], row, 0);
         g->addWidget(play_[i], row, 1);
         g->addWidget(allowRec_[i], row, 2);
@@ -119,6 +133,9 @@ AudioSourcePanel::AudioSourcePanel(AudioCommands& commands, QWidget* parent) : Q
     drive_ = new QComboBox(this);
     drive_->setObjectName(QStringLiteral("mxFlatDriveComboBox1"));
     drive_->setProperty("tesmoliComputedText", true); // the machine's drives
+    // A long mount point shows in full in the open list, not as the width of the panel.
+    drive_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    drive_->setMinimumContentsLength(16);
     for (const AudioDrive& d : availableAudioDrives())
         drive_->addItem(QString(d.letter) + QStringLiteral(": ") + d.root, QString(d.letter));
     l->addWidget(disk_);

@@ -75,6 +75,15 @@ TEST_F(ProgramLook, QtsOwnButtonsFollowTheProgramLanguage)
     }
 }
 
+// A 1024 pixel wide screen holds the whole window: its panels, the work area and
+// the tab bars on both edges (the font of a desktop session adds some 40 pixels).
+TEST_F(ProgramLook, TheWindowFitsASmallScreen)
+{
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(window->minimumSizeHint().width(), 960);
+}
+
 TEST_F(ProgramLook, HebrewMirrorsTheWindowAndItsPanelsAndAnotherLanguageTurnsItBack)
 {
     QDockWidget* selection = window->panel(DockPanel::XVyber);
