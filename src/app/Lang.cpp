@@ -285,9 +285,14 @@ void TForm1::FormCreate()
         statusPanel(3)->clear();
         emit languageApplied(language_.number());
     }
-    if (r.openedReadOnly)
-        showNotice(fixedMessage("x_DbReadOnly") +
-                   QDir::toNativeSeparators(QFileInfo(SLConnection1.DBName).absoluteFilePath()));
+    if (r.openedReadOnly) {
+        // SQLite writes its journal beside the file: a writable file in a folder that
+        // cannot be written opens for reading only as well, and the folder is to mend.
+        const QFileInfo file(SLConnection1.DBName);
+        const bool folder = file.isWritable();
+        showNotice(fixedMessage(folder ? "x_DbFolderReadOnly" : "x_DbReadOnly") +
+                   QDir::toNativeSeparators(folder ? file.absolutePath() : file.absoluteFilePath()));
+    }
 
     Settings::LoadingGuard loadingFlag(settings_);
     pairs_ = r.pairs;

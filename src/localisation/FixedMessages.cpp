@@ -21,6 +21,10 @@ const FixedMessage kMessages[] = {
     {"x_DbReadOnly",
      "The database file cannot be written. The program shows what it holds but stores nothing: no answers, counters or "
      "settings. To store your work, make the file writable and start the program again: "},
+    {"x_DbFolderReadOnly",
+     "The folder that holds the database cannot be written, and the database needs it to store changes safely. The "
+     "program shows what the database holds but stores nothing: no answers, counters or settings. To store your work, "
+     "make the folder writable and start the program again: "},
     {"x_LockFailed", "The program cannot start because it cannot lock its database against a second start. Check "
                      "that the data folder and the database file in it can be read: "},
     {"x_BackupNotWritten", "The daily backup could not be written; you can go on working: "},

@@ -436,5 +436,11 @@ WindowSlotList mainWindowSlotList()
     appendAnswerDiffSlots(list);
     appendSpokenClipSlots(list);
     appendProgressSlots(list);
+    appendSlot(
+        list, QStringLiteral("x_DbFolderReadOnly"),
+        QStringLiteral("Do složky s databází nelze zapisovat, a databáze ji potřebuje, aby mohla bezpečně ukládat "
+                       "změny. Program zobrazí obsah databáze, ale nic neuloží: ani odpovědi, ani počitadla, ani "
+                       "nastavení. Chcete-li svou práci ukládat, povolte zápis do složky a spusťte program znovu: "),
+        8);
     return list;
 }

@@ -115,12 +115,13 @@ void earlierFileUnchanged(Scene& s, Problems& p)
     p.expect(fileBytes(s.target) == s.before, QStringLiteral("the earlier file changed"));
 }
 
-// The start's notice, never the storage layer's own words.
-const char* const kReadOnly = "cannot be written";
+// The start's notice, never the storage layer's own words; it names what is to mend.
+const char* const kReadOnly = "database file cannot be written";
+const char* const kFolderReadOnly = "folder that holds the database cannot be written";
 
 const Case kCases[] = {
     {"StartOnReadOnlyFile", kReadOnly, lockedThen(Locked::File, start)},
-    {"StartInReadOnlyFolder", kReadOnly, lockedThen(Locked::Folder, start)},
+    {"StartInReadOnlyFolder", kFolderReadOnly, lockedThen(Locked::Folder, start)},
     {"StartOnMissingDatabase", "tesmoli\\.db|database|not found|missing",
      [](Scene& s) {
          QFile::remove(s.db);
@@ -132,9 +133,9 @@ const Case kCases[] = {
     {"VerdictOnReadOnlyFileAndFolder", kReadOnly, lockedThen(Locked::Both, startAndVerdict)},
     // A file the program may write in a folder it may not: no journal can be made
     // beside it, so it is as read-only as a locked file.
-    {"VerdictInReadOnlyFolder", kReadOnly, lockedThen(Locked::Folder, startAndVerdict)},
+    {"VerdictInReadOnlyFolder", kFolderReadOnly, lockedThen(Locked::Folder, startAndVerdict)},
     {"EditOnReadOnlyFileAndFolder", kReadOnly, lockedThen(Locked::Both, startAndEdit)},
-    {"EditInReadOnlyFolder", kReadOnly, lockedThen(Locked::Folder, startAndEdit)},
+    {"EditInReadOnlyFolder", kFolderReadOnly, lockedThen(Locked::Folder, startAndEdit)},
     {"CounterResetOnReadOnlyFileAndFolder", kReadOnly, lockedThen(Locked::Both, startAndReset)},
     {"ExportIntoReadOnlyFolder", "Cannot write file",
      [](Scene& s) {
