@@ -442,5 +442,8 @@ WindowSlotList mainWindowSlotList()
                        "změny. Program zobrazí obsah databáze, ale nic neuloží: ani odpovědi, ani počitadla, ani "
                        "nastavení. Chcete-li svou práci ukládat, povolte zápis do složky a spusťte program znovu: "),
         8);
+    // A long export's progress.
+    appendSlot(list, QStringLiteral("x_ExportProgress"), QStringLiteral("Exportování záznamů: %1"), 8);
+    appendSlot(list, QStringLiteral("x_ExportCancel"), QStringLiteral("Zrušit"), 8);
     return list;
 }

@@ -121,11 +121,32 @@ private:
 };
 
 // How writing into a device ended; a read failure comes with its message.
-enum class Pass { Done, ReadFailed, WriteFailed };
+enum class Pass { Done, ReadFailed, WriteFailed, Stopped };
 
-Pass outcome(bool read, bool written)
+// Tells the grid's progress every few thousand rows and remembers a stop.
+class RowProgress {
+public:
+    explicit RowProgress(const ExportGrid& grid) : progress_(grid.progress) {}
+    // False once the export is to stop.
+    bool rowWritten()
+    {
+        ++rows_;
+        if (progress_ && rows_ % kEvery == 0 && !progress_(rows_))
+            stopped_ = true;
+        return !stopped_;
+    }
+    bool stopped() const { return stopped_; }
+
+private:
+    static constexpr qint64 kEvery = 4096;
+    const std::function<bool(qint64)>& progress_;
+    qint64 rows_ = 0;
+    bool stopped_ = false;
+};
+
+Pass outcome(bool read, bool written, const RowProgress& rows)
 {
-    return !read ? Pass::ReadFailed : written ? Pass::Done : Pass::WriteFailed;
+    return !read ? Pass::ReadFailed : !written ? Pass::WriteFailed : rows.stopped() ? Pass::Stopped : Pass::Done;
 }
 
 Pass writeHtmlTable(QIODevice& device, const ExportGrid& grid, QString* error)
@@ -152,6 +173,7 @@ Pass writeHtmlTable(QIODevice& device, const ExportGrid& grid, QString* error)
     }
     line("</tr>");
     QString text, cell;
+    RowProgress rows(grid);
     const bool read = m.forEachRow(
         [&](const OverviewRow& row) {
             line("<tr>");
@@ -170,13 +192,13 @@ Pass writeHtmlTable(QIODevice& device, const ExportGrid& grid, QString* error)
                 line("</font>");
             }
             line("</tr>");
-            return out.pass();
+            return out.pass() && rows.rowWritten();
         },
         error);
     line("</tr>");
     line("</body></html>");
     out.flush();
-    return outcome(read, out.ok());
+    return outcome(read, out.ok(), rows);
 }
 
 Pass writeDelimitedText(QIODevice& device, const ExportGrid& grid, QChar separator, bool encodeLanguageTexts,
@@ -186,6 +208,7 @@ Pass writeDelimitedText(QIODevice& device, const ExportGrid& grid, QChar separat
     PieceOutput<QString> out(device);
     out.text() += QChar(0xFEFF);
     QString cell;
+    RowProgress rows(grid);
     const bool read = m.forEachRow(
         [&](const OverviewRow& row) {
             QString& text = out.text();
@@ -197,11 +220,11 @@ Pass writeDelimitedText(QIODevice& device, const ExportGrid& grid, QChar separat
                 quoteAppendedField(text, from, separator);
             }
             text += QStringLiteral("\r\n");
-            return out.pass();
+            return out.pass() && rows.rowWritten();
         },
         error);
     out.flush();
-    return outcome(read, out.ok());
+    return outcome(read, out.ok(), rows);
 }
 
 // What a writer gives for an in-memory device.
@@ -256,6 +279,10 @@ Result write(const QString& fileName, const ExportGrid& grid, QString* error)
     case ExportFormat::Code:
         pass = writeDelimitedText(file, grid, QLatin1Char('@'), true, &readError);
         break;
+    }
+    if (pass == Pass::Stopped) {
+        file.cancelWriting();
+        return Result::NotWritten;
     }
     // A part of the selection must not pass for the whole of it.
     if (pass == Pass::ReadFailed) {

@@ -18,6 +18,9 @@ struct ExportGrid {
     std::array<int, 17> widths{};
     // Colour of a cell without its own.
     QColor windowColour = QColor(255, 255, 255);
+    // Told the rows written so far, every few thousand rows; false stops the
+    // export and nothing is written. None: the export runs to its end.
+    std::function<bool(qint64 rows)> progress;
 };
 
 enum class ExportFormat { None, Html, Text, Code };
@@ -34,7 +37,8 @@ QByteArray htmlTable(const ExportGrid& grid);
 QByteArray delimitedText(const ExportGrid& grid, QChar separator, bool encodeLanguageTexts);
 
 enum class Result { Written, NotWritten, Failed };
-// Writes the file of the format its name gives; any other name writes nothing.
+// Writes the file of the format its name gives; any other name, or an export
+// stopped through the grid's progress, writes nothing (an earlier file stays).
 // Failed (and no file) also when the grid's remaining rows cannot be read.
 Result write(const QString& fileName, const ExportGrid& grid, QString* error = nullptr);
 

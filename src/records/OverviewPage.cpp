@@ -10,6 +10,8 @@
 #include "platform/RecentFolder.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
@@ -367,6 +370,26 @@ void OverviewPage::exportTo(const QString& fileName)
         g.widths[size_t(c)] = view_->columnWidth(c) > 0 ? view_->columnWidth(c) : grid_.columnWidth(c);
     }
     g.windowColour = view_->palette().color(QPalette::Base);
+    // A long export shows how far it got and can be stopped; a short one shows nothing.
+    const QString label = grid_.dialogs().text(QStringLiteral("x_ExportProgress"));
+    QProgressDialog progress(label.arg(0), grid_.dialogs().text(QStringLiteral("x_ExportCancel")), 0, 0, this);
+    progress.setObjectName(QStringLiteral("ExportProgress"));
+    progress.setWindowTitle(QStringLiteral("Tesmoli"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.reset(); // hidden until the export has run a while
+    QElapsedTimer running;
+    running.start();
+    g.progress = [&](qint64 rows) {
+        if (progress.isHidden() && running.elapsed() >= 400)
+            progress.show();
+        if (!progress.isHidden()) {
+            progress.setLabelText(label.arg(rows));
+            QCoreApplication::processEvents();
+        }
+        return !progress.wasCanceled();
+    };
     QString error;
     if (ExportWriter::write(fileName, g, &error) == ExportWriter::Result::Failed)
         grid_.dialogs().warning(error);

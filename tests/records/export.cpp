@@ -2,6 +2,7 @@
 
 #include "records/ExportWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -114,4 +115,38 @@ TEST_F(ExportTest, FollowsTheGridOrderAndKeepsLongTextsWhole)
     const QString txc = fromUtf16(ExportWriter::delimitedText(exportGrid, QLatin1Char('@'), true));
     EXPECT_TRUE(txc.startsWith(QStringLiteral("\uFEFF\"") + QString::fromLatin1(StrToUnicode(longText)) +
                                QStringLiteral("\"@x@")));
+}
+
+// A long export tells how far it got; stopped, it writes nothing and an earlier
+// file of the same name stays as it was.
+TEST_F(ExportTest, ProgressIsToldAndAStoppedExportLeavesTheEarlierFile)
+{
+    db.ExecSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                              "INSERT INTO tst (Id, L1, L2, Lesson, Typeq) SELECT i, 'w' || i, 'v' || i, 1, 1 FROM n"));
+    db.Commit();
+    grid->refreshsheet(0);
+    QTemporaryDir dir;
+    qsizetype files = 0;
+    for (const char* name : {"out.txt", "out.xls"}) {
+        ++files;
+        const QString file = dir.filePath(QLatin1String(name));
+        QList<qint64> told;
+        exportGrid.progress = [&](qint64 rows) {
+            told << rows;
+            return true;
+        };
+        ASSERT_EQ(ExportWriter::write(file, exportGrid), ExportWriter::Result::Written) << name;
+        EXPECT_EQ(told, (QList<qint64>{4096, 8192})) << name;
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray before = written.readAll();
+        written.close();
+
+        exportGrid.progress = [](qint64 rows) { return rows < 8192; };
+        EXPECT_EQ(ExportWriter::write(file, exportGrid), ExportWriter::Result::NotWritten) << name;
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), before) << name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), files)
+            << "a file written aside was left behind";
+    }
 }
