@@ -30,7 +30,7 @@ expect_eq "$(db "SELECT langstat FROM resstat")" 1 "stored language"
 [ "$(x_of widget CHANGE_LANGUAGE_LISTBOX)" -lt 640 ] || fail "pair list panel still mirrored"
 # No Hebrew letter is left in any shown caption.
 if grep -P '[\x{0590}-\x{05FF}]' "$MAP" >/dev/null; then
-  grep -P '[\x{0590}-\x{05FF}]' "$MAP" | head -5 >&2
+  grep -m 5 -P '[\x{0590}-\x{05FF}]' "$MAP" >&2
   fail "Hebrew text left after switching to English"
 fi
 shot english

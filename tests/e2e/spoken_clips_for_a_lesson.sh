@@ -11,7 +11,9 @@ shot summary
 key Return
 after=$(find "$ROOT/Audio" -name '*.wav' | wc -l)
 [ "$after" -gt "$before" ] || fail "no clip was spoken ($before wave files before, $after after)"
-clip=$(find "$ROOT/Audio" -path '*_csen*' -name '*.wav' | head -1)
+# The first clip found, without a pipe: under pipefail, `find | head -1` fails
+# whenever find still writes after head has ended.
+clip=$(find "$ROOT/Audio" -path '*_csen*' -name '*.wav' -print -quit)
 [ -n "$clip" ] || fail "no clip in the pair's clip tree"
 # RIFF/WAVE, PCM, mono, 22050 Hz as the fixed files.
 head -c 4 "$clip" | grep -q RIFF || fail "$clip is no wave file"
