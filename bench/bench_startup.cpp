@@ -3,6 +3,8 @@
 // statistics, the chart and the rest are filled in. On the shipped database and
 // on generated pairs of 10k, 100k and 1M records made the active pair, each case
 // beside its own bare floor: SQLite opens the file and counts the pair's records.
+// From the first paint until the window has filled in, the longest stretch the
+// event loop was held (a click waits that long) is measured as well.
 #include "app/Lang.h"
 #include "platform/KeyboardLayouts.h"
 #include "support/GeneratedPair.h"
@@ -12,6 +14,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -76,9 +79,44 @@ private:
     const QElapsedTimer& clock_;
 };
 
+// The longest gap between two turns of the event loop after the first paint: a
+// timer of 0 ms fires on every turn, so a gap is one handler holding the loop.
+class LongestStall : public QObject {
+public:
+    LongestStall(const QElapsedTimer& clock, const FirstPaint& paint) : clock_(clock), paint_(paint)
+    {
+        turns_.setInterval(0);
+        connect(&turns_, &QTimer::timeout, this, &LongestStall::turn);
+        turns_.start();
+    }
+    // The fill-in ended: its last stretch counts as well.
+    void stop()
+    {
+        turn();
+        turns_.stop();
+    }
+    qint64 longest = 0;
+
+private:
+    void turn()
+    {
+        const qint64 now = clock_.nsecsElapsed();
+        // The gap holding the first paint belongs to showing the window.
+        if (paint_.at >= 0 && last_ >= paint_.at)
+            longest = std::max(longest, now - last_);
+        last_ = now;
+    }
+
+    const QElapsedTimer& clock_;
+    const FirstPaint& paint_;
+    QTimer turns_;
+    qint64 last_ = -1;
+};
+
 struct StartTimes {
     double shown = 0;  // to the first paint
     double filled = 0; // to the window filled in
+    double stall = 0;  // the longest hold of the event loop in between
 };
 
 StartTimes openWindow(benchmark::State& state, const QString& db, KeyboardLayouts& keyboards)
@@ -92,11 +130,14 @@ StartTimes openWindow(benchmark::State& state, const QString& db, KeyboardLayout
     clock.start();
     TForm1 window(options);
     window.installEventFilter(&paint);
+    LongestStall stall(clock, paint);
+    QObject::connect(&window, &TForm1::filledIn, &stall, &LongestStall::stop);
     window.show();
     while (!window.isFilledIn())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     StartTimes t;
     t.filled = double(clock.nsecsElapsed()) / 1e9;
+    t.stall = double(stall.longest) / 1e9;
     QCoreApplication::processEvents();
     t.shown = paint.at < 0 ? t.filled : double(paint.at) / 1e9;
     window.close();
@@ -114,16 +155,18 @@ void startUp(benchmark::State& state, const QString& source, const QString& tabl
     // half a second more): one untimed start first, so no case depends on another
     // having run before it.
     openWindow(state, db, keyboards);
-    double shownTotal = 0, filledTotal = 0;
+    double shownTotal = 0, filledTotal = 0, longestStall = 0;
     for (auto _ : state) {
         const StartTimes t = openWindow(state, db, keyboards);
         state.SetIterationTime(t.shown);
         shownTotal += t.shown;
         filledTotal += t.filled;
+        longestStall = std::max(longestStall, t.stall);
     }
     const double n = double(state.iterations());
     state.counters["bare_ms"] = bare * 1000;
     state.counters["filled_ms"] = filledTotal / n * 1000;
+    state.counters["longest_stall_ms"] = longestStall * 1000;
     if (bare > 0) {
         state.counters["ratio_to_bare"] = shownTotal / n / bare;
         state.counters["filled_ratio_to_bare"] = filledTotal / n / bare;

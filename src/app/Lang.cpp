@@ -6,6 +6,8 @@
 #include "WelcomePanel.h"
 
 #include "core/CommandGuard.h"
+#include "drill/Chart.h"
+#include "drill/Statistics.h"
 #include "localisation/FixedMessages.h"
 #include "localisation/MainWindowSlots.h"
 #include "pairs/AttachLeftovers.h"
@@ -93,10 +95,11 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     buildPanels();
     buildMessageLabels();
     wiring_ = std::make_unique<SubsystemWiring>(*this, options_.dialogs, options_.audioDevice);
-    startupFill_ = new StartupFill(*this, this);
-    startupFill_->add([this] { countLessonsAfterStart(); });
-    startupFill_->add([this] { emit statisticsRefreshRequested(); });
-    startupFill_->add([this] { emit chartRefreshRequested(); });
+    const auto reportFillError = [this](const QString& m) { showError(m); };
+    startupFill_ = new StartupFill(*this, reportFillError, this);
+    startupFill_->add([this] { return countLessonsAfterStart(); });
+    startupFill_->add([this] { return wiring_->statistics().refreshAllInPieces(); });
+    startupFill_->add([this] { return wiring_->chart().refChart1InPieces(); });
     connect(startupFill_, &StartupFill::finished, this, &TForm1::filledIn);
     // The built-in texts, until a language is applied.
     applySlotTexts(this, builtInTexts(mainWindowSlotList()));
@@ -386,16 +389,19 @@ void TForm1::selectStoredLesson()
         selectedLesson_ = -1;
 }
 
-void TForm1::countLessonsAfterStart()
+bool TForm1::countLessonsAfterStart()
 {
     if (!lessonsPending_ || closed_ || !SLConnection1.Active())
-        return;
-    lessonsPending_ = false;
+        return false;
     PairLoad load;
     load.pair = pair_;
     LoadingRoutine routine(SLConnection1, settings_, language_);
-    routine.onError = [this](const QString& m) { showError(m); };
-    if (!routine.countLessonsLater(load)) {
+    // A failure is told once; the lessons then stay uncounted.
+    routine.onError = [this](const QString& m) {
+        lessonsPending_ = false;
+        showError(m);
+    };
+    if (!routine.countLessonsLater(load, lessonPieces_)) {
         // The file is damaged and closed again: the window goes on without a
         // pair, as when the loading routine finds the damage, and reads no more.
         startupFill_->cancel();
@@ -403,15 +409,17 @@ void TForm1::countLessonsAfterStart()
         lessons_ = 0;
         selectStoredLesson();
         emit activePairChanged();
-        return;
+        return false;
     }
     if (!load.lessonsCounted)
-        return;
+        return lessonsPending_;
+    lessonsPending_ = false;
     lessons_ = load.lessons;
     if (load.lessonsBeyond)
         tellLessonsBeyond();
     selectStoredLesson();
     emit lessonsCounted();
+    return false;
 }
 
 bool TForm1::isFilledIn() const

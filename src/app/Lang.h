@@ -223,7 +223,8 @@ private:
     void tellLessonsBeyond();
     // The stored lesson of the test, none when it lies beyond the lessons.
     void selectStoredLesson();
-    void countLessonsAfterStart();
+    // One piece of the lessons start-up left uncounted; true while more remains.
+    bool countLessonsAfterStart();
     QString directionCaption(Direction d) const;
 
     TForm1Options options_;
@@ -239,6 +240,7 @@ private:
     QList<PairListEntry> pairs_;
     int lessons_ = 0;
     bool lessonsPending_ = false; // start-up left them for countLessonsAfterStart
+    LessonCountInPieces lessonPieces_;
     int selectedLesson_ = -1;
     QString installDir_;
     int maxRecordingTime_ = 60000;

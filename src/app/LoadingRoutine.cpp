@@ -69,10 +69,10 @@ bool LoadingRoutine::open(LoadingResult& r)
     return r.opened = true;
 }
 
-bool LoadingRoutine::countLessonsLater(PairLoad& load)
+bool LoadingRoutine::countLessonsLater(PairLoad& load, LessonCountInPieces& pieces)
 {
     try {
-        countLessons(db_, load);
+        pieces.readPiece(db_, load);
     } catch (const TSLError& e) {
         return !reportFailure(e);
     }

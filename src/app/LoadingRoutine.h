@@ -47,9 +47,11 @@ public:
 
     // textRoot receives the texts of the language (the main window).
     LoadingResult run(QObject* textRoot);
-    // The lessons run left for later, counted into load; a failure is reported
-    // as run reports it. False when the file turned out damaged and was closed.
-    bool countLessonsLater(PairLoad& load);
+    // The lessons run left for later, one piece of the pair per call (pieces
+    // keeps the reading between the calls), counted into load once the last
+    // piece is read. A failure is reported as run reports it. False when the
+    // file turned out damaged and was closed.
+    bool countLessonsLater(PairLoad& load, LessonCountInPieces& pieces);
 
     // The language applied at start-up: the stored one; a number outside 1..27 is
     // still tried (and fails as a missing reslist row does).

@@ -82,14 +82,14 @@ void markReadOnlyDatabase(const TSLDatabase& db, ActivePair& pair)
         pair.readOnly = true;
 }
 
-PairLessons pairLessons(TSLDatabase& db, const QString& table)
+PairLessons pairLessons(TSLDatabase& db, const QString& table, const RowidRange& rows)
 {
     TSLDataSet ds(&db);
     // One pass over the table for both; a text compares above every number.
     ds.setSQL(QStringLiteral("SELECT max(CASE WHEN Lesson <= ? THEN Lesson END) as Mxl, max(Lesson > ?) as Beyond "
-                             "FROM ") +
-                  SLIdentifier::quoted(table),
-              {kMaxLessonNumber, kMaxLessonNumber});
+                             "FROM %1 WHERE rowid BETWEEN ? AND ?")
+                  .arg(SLIdentifier::quoted(table)),
+              {kMaxLessonNumber, kMaxLessonNumber, rows.first, rows.last});
     ds.Open();
     PairLessons lessons;
     if (ds.Eof())

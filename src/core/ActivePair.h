@@ -1,6 +1,9 @@
 #pragma once
 
+#include "storage/TablePieces.h"
+
 #include <QString>
+#include <algorithm>
 #include <array>
 
 class TSLDataSet;
@@ -58,8 +61,16 @@ constexpr int kMaxLessonNumber = 10000;
 struct PairLessons {
     int count = 0;
     bool beyond = false;
+    // The lessons of two parts of a table taken together.
+    PairLessons& operator+=(const PairLessons& part)
+    {
+        count = std::max(count, part.count);
+        beyond = beyond || part.beyond;
+        return *this;
+    }
 };
-PairLessons pairLessons(TSLDatabase& db, const QString& table);
+// The lessons of the whole table, or of the rows of one range of it.
+PairLessons pairLessons(TSLDatabase& db, const QString& table, const RowidRange& rows = {});
 
 // The lessons offered: pairLessons(db, table).count.
 int lessonCount(TSLDatabase& db, const QString& table);

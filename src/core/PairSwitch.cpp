@@ -18,6 +18,24 @@ void countLessons(TSLDatabase& db, PairLoad& load)
     load.lessonsCounted = true;
 }
 
+void LessonCountInPieces::readPiece(TSLDatabase& db, PairLoad& load)
+{
+    const QString& table = load.pair.table;
+    if (!SLIdentifier::isValid(table)) {
+        countLessons(db, load);
+        return;
+    }
+    const auto read = [&db](PairLessons& lessons, const QString& in, const RowidRange& rows) {
+        lessons += pairLessons(db, in, rows);
+    };
+    if (pieced_.readPiece(db, table, table, 0, read) != PieceStep::Done)
+        return;
+    const PairLessons lessons = pieced_.takeCounts();
+    load.lessons = lessons.count;
+    load.lessonsBeyond = lessons.beyond;
+    load.lessonsCounted = true;
+}
+
 namespace {
 
 PairLoad loadRow(TSLDatabase& db, TSLDataSet& list, int position, bool countLessonsNow)

@@ -36,6 +36,20 @@ PairLoad loadPairAtStart(TSLDatabase& db, const QString& lng, bool countLessonsN
 // Counts the lessons of load.pair into load.lessons and load.lessonsBeyond.
 void countLessons(TSLDatabase& db, PairLoad& load);
 
+// countLessons reading one piece of the table per call, for the window's start-up.
+// Once the table is read to its end, load holds its lessons as countLessons
+// leaves them (lessonsCounted); until then load is left as it is. Another table,
+// or data that changed between two pieces, starts the reading over.
+class LessonCountInPieces {
+public:
+    explicit LessonCountInPieces(qint64 rowsPerPiece = TablePieces::kRowsPerPiece) : pieced_(rowsPerPiece) {}
+    // Throws TSLError.
+    void readPiece(TSLDatabase& db, PairLoad& load);
+
+private:
+    PiecedCount<QString, PairLessons> pieced_;
+};
+
 // Stores the 14 overview column widths of a pair: one UPDATE of its lnglist row, then commit;
 // nothing on a database that can only be read.
 void saveColumnWidths(TSLDatabase& db, const QString& table, const std::array<int, 14>& widths);

@@ -40,6 +40,7 @@ struct Scope {
     bool selectedLessons = false; // cless
     int lesson = 1;               // clesson, used when selectedLessons
     Topic topic = Topic::All;
+    bool operator==(const Scope&) const = default;
 };
 
 // The learner's choices as every subsystem reads them from the settings row at

@@ -2,10 +2,8 @@
 
 #include "core/Selection.h"
 #include "core/Settings.h"
-#include "storage/Identifier.h"
 #include "storage/SLDB.h"
 #include "storage/SLDataSet.h"
-#include "storage/SLError.h"
 #include "storage/SLTransaction.h"
 
 namespace {
@@ -19,17 +17,13 @@ double number(const TSLDataSet& ds, const char* field)
 
 LessonChartData computeLessonChart(TSLDatabase& db, const LessonChartQuery& query)
 {
-    // The counter becomes part of the statement, so only the four right counters pass.
-    if (!isRightCounter(query.rightCounter))
-        throw TSLError(QStringLiteral("Invalid counter column: ") + query.rightCounter);
-    const QString t = SLIdentifier::quoted(query.table);
-    const QString& r = query.rightCounter;
+    LessonChartScan scan;
+    scan.read(db, query);
+    return computeLessonChart(db, scan);
+}
 
-    SqlClause topic{QStringLiteral(" Typeq<999 "), {}};
-    const int typeq = recordTypeq(topicFromTypeqq(query.topic));
-    if (typeq >= 0)
-        topic = {QStringLiteral(" Typeq=? "), {typeq}};
-
+LessonChartData computeLessonChart(TSLDatabase& db, const LessonChartScan& scan)
+{
     // The chain runs in one transaction: the work tables are scratch, nobody
     // reads them half filled, and a failed step leaves the previous chart. A
     // transaction already open holds a finished write of someone else: it is
@@ -49,19 +43,12 @@ LessonChartData computeLessonChart(TSLDatabase& db, const LessonChartQuery& quer
         for (const char* table : kWorkTables)
             db.ExecSQL(QStringLiteral("DELETE from ") + QLatin1String(table));
 
-        // The three per-lesson counts come from one grouped scan of the pair instead
-        // of three. It lands in lngc4 first; lngc1..lngc3 take from it exactly the
-        // rows their own grouped scans would give (a lesson appears in lngc2 and
-        // lngc3 only where the count is above 0), and lngc4 is then rebuilt by the
-        // join, so lessons that do not join (a null lesson) keep their zeros.
-        SLParams scanParams;
-        scanParams << query.threshold;
-        scanParams += topic.params;
-        db.ExecSQL(QStringLiteral("INSERT INTO lngc4 (XLesson, XCnt, Xtch, Xdone) Select %1.Lesson, Count(%1.%2), "
-                                  "count(CASE WHEN %2 > 0 THEN 1 END), count(CASE WHEN %2 >= ? THEN 1 END) "
-                                  "from %1 where %3 group by Lesson")
-                       .arg(t, r, topic.text),
-                   scanParams);
+        // The three per-lesson counts of the grouped scan land in lngc4 first;
+        // lngc1..lngc3 take from it exactly the rows their own grouped scans would
+        // give (a lesson appears in lngc2 and lngc3 only where the count is above 0),
+        // and lngc4 is then rebuilt by the join, so lessons that do not join (a null
+        // lesson) keep their zeros.
+        scan.insertIntoLngc4(db);
         db.ExecSQL(QStringLiteral("INSERT INTO lngc1 (XLesson, XCnt) Select XLesson, XCnt from lngc4"));
         db.ExecSQL(QStringLiteral("INSERT INTO lngc2 (XLesson, Xtch) Select XLesson, Xtch from lngc4 where Xtch > 0"));
         db.ExecSQL(
@@ -106,6 +93,21 @@ LessonChartQuery LessonChart::query() const
 
 void LessonChart::refChart1()
 {
+    ++charts_;
     data_ = table_.isEmpty() ? LessonChartData{} : computeLessonChart(db_, query());
     emit chartChanged(data_);
+}
+
+bool LessonChart::refChart1InPieces()
+{
+    const LessonChartQuery q = query();
+    const auto step = pieced_.readPiece(db_, q, q.table, charts_,
+                                        [this](LessonChartScan& scan, const LessonChartQuery& in,
+                                               const RowidRange& rows) { scan.read(db_, in, rows); });
+    if (step != PieceStep::Done)
+        return step == PieceStep::More;
+    const LessonChartScan scan = pieced_.takeCounts();
+    data_ = q.table.isEmpty() ? LessonChartData{} : computeLessonChart(db_, scan);
+    emit chartChanged(data_);
+    return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartScan.h"
 #include "core/ActivePair.h"
 
 #include <QList>
@@ -30,19 +31,12 @@ struct LessonChartData {
     QList<LessonChartRow> grid; // in lesson order
 };
 
-// The inputs of the chart: the pair's table, the active user's right counter in
-// the active direction, the topic choice (0 all .. 5 other) and the threshold.
-struct LessonChartQuery {
-    QString table;
-    QString rightCounter;
-    int topic = 0;
-    int threshold = 5;
-};
-
 // Fills the chart work tables lngc1..lngc4 and lngch from the pair's table, one
 // committed statement per step, and reads the bars and the grid rows back.
 // All lessons are covered whatever the lesson choice. Throws TSLError.
 LessonChartData computeLessonChart(TSLDatabase& db, const LessonChartQuery& query);
+// The same from a scan of the pair already read.
+LessonChartData computeLessonChart(TSLDatabase& db, const LessonChartScan& scan);
 
 // The main window's chart refresh: reads the choices from the settings when it
 // runs and hands the result to the chart view and the data grid.
@@ -55,8 +49,15 @@ public:
     const LessonChartData& data() const { return data_; }
     LessonChartQuery query() const;
 
+    // How many rows a piece of refChart1InPieces holds at most.
+    void setRowsPerPiece(qint64 rows) { pieced_.setRowsPerPiece(rows); }
+
 public slots:
     void refChart1();
+    // refChart1 reading one piece of the pair per call, for the start-up fill-in;
+    // true while more remains. A refChart1 meanwhile leaves nothing to do; a
+    // change of the choices or of the data starts the reading over.
+    bool refChart1InPieces();
 
 signals:
     void chartChanged(const LessonChartData& data);
@@ -66,4 +67,6 @@ private:
     const Settings& settings_;
     QString table_;
     LessonChartData data_;
+    quint64 charts_ = 0;
+    PiecedCount<LessonChartQuery, LessonChartScan> pieced_;
 };

@@ -87,12 +87,32 @@ void Statistics::recountAfterInsert()
 
 void Statistics::refreshAll(bool rebuildOverview)
 {
+    ++fullRefreshes_;
     emit progressStarted(0, kProgressMaximum);
     ProgressEnd end{this};
     const StatisticsScope s = scope();
     const bool counting = !panelsVisible_ || panelsVisible_();
     const StatisticsTally t = s.table.isEmpty() ? StatisticsTally{} : tallyPair(db_, s, s.threshold);
+    showTally(t, counting, rebuildOverview);
+}
 
+bool Statistics::refreshAllInPieces()
+{
+    const StatisticsScope s = scope();
+    const auto step = pieced_.readPiece(db_, s, s.table, fullRefreshes_,
+                                        [this](StatisticsTally& t, const StatisticsScope& in, const RowidRange& rows) {
+                                            t += tallyPair(db_, in, in.threshold, rows);
+                                        });
+    if (step != PieceStep::Done)
+        return step == PieceStep::More;
+    emit progressStarted(0, kProgressMaximum);
+    ProgressEnd end{this};
+    showTally(pieced_.takeCounts(), !panelsVisible_ || panelsVisible_(), true);
+    return false;
+}
+
+void Statistics::showTally(const StatisticsTally& t, bool counting, bool rebuildOverview)
+{
     for (int topic = 0; topic < kTopicCount; ++topic) {
         cache_.topicCounts[size_t(topic)] = t.topicCount(topicFromTypeqq(topic));
         emitTopic(topic);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "StatisticsTally.h"
 #include "core/Selection.h"
+#include "storage/TablePieces.h"
 
 #include <QObject>
 #include <QStringList>
@@ -14,6 +16,7 @@ class TSLDatabase;
 // record (notestrght), as the statistics read them at the moment of a refresh.
 struct StatisticsScope : Scope {
     int threshold = 5;
+    bool operator==(const StatisticsScope&) const = default;
 };
 
 // Right once and fulfilled, in the chosen selection and in the whole pair,
@@ -32,6 +35,7 @@ struct StatisticsCache {
     int totalPair = 0;
     std::array<std::array<UserDirectionCounts, 2>, 2> counts{}; // [user][direction]
     std::array<int, 6> topicCounts{};                           // by topic choice 0..5, within the lesson choice
+    bool operator==(const StatisticsCache&) const = default;
 };
 
 // What one panel of four level bars shows: bars 1 and 2 against the selection
@@ -57,6 +61,8 @@ public:
     // Whether the "Stav" or "Statistika" panel is visible at the moment of a full
     // refresh; the counts are only computed then. Visible when not set.
     void setPanelsVisible(std::function<bool()> visible) { panelsVisible_ = std::move(visible); }
+    // How many rows a piece of refreshAllInPieces holds at most.
+    void setRowsPerPiece(qint64 rows) { pieced_.setRowsPerPiece(rows); }
 
     const StatisticsCache& cache() const { return cache_; }
     bool topicAvailable(int topic) const { return topic >= 0 && topic < 6 && cache_.topicCounts[size_t(topic)] > 0; }
@@ -76,6 +82,11 @@ public:
 public slots:
     // Recounts the topics and, when a statistics panel is visible, all sixteen counts.
     void STATUSREFRESH_ALL();
+    // STATUSREFRESH_ALL reading one piece of the pair per call, for the start-up
+    // fill-in; true while more remains. A full refresh meanwhile leaves nothing to
+    // do; a change of the choices or of the data starts the reading over, so the
+    // numbers shown at the end are those of the pair as it is then.
+    bool refreshAllInPieces();
     // The same counts after a record was added in write mode; the grid, already
     // rebuilt by the insert, is left as it is, with the editor in it.
     void recountAfterInsert();
@@ -99,6 +110,7 @@ signals:
 
 private:
     void refreshAll(bool rebuildOverview);
+    void showTally(const StatisticsTally& t, bool counting, bool rebuildOverview);
     int activeUser() const;
     Direction activeDirection() const;
     void showNumbers(int user, Direction direction);
@@ -112,4 +124,6 @@ private:
     StatisticsCache cache_;
     std::array<std::array<LevelBarPanelState, 2>, 2> bars_{};
     std::array<int, 6> numbers_{};
+    quint64 fullRefreshes_ = 0;
+    PiecedCount<StatisticsScope, StatisticsTally> pieced_;
 };

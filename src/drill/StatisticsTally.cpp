@@ -123,22 +123,39 @@ int StatisticsTally::topicCount(Topic topic) const
     return code < int(topicScopeByTypeq.size()) ? topicScopeByTypeq[size_t(code)] : 0;
 }
 
-StatisticsTally tallyPair(TSLDatabase& db, const Scope& scope, int threshold)
+StatisticsTally& StatisticsTally::operator+=(const StatisticsTally& piece)
+{
+    totalPair += piece.totalPair;
+    totalSelection += piece.totalSelection;
+    for (int c = 0; c < kCounters; ++c) {
+        pair[size_t(c)].rightOnce += piece.pair[size_t(c)].rightOnce;
+        pair[size_t(c)].fulfilled += piece.pair[size_t(c)].fulfilled;
+        selection[size_t(c)].rightOnce += piece.selection[size_t(c)].rightOnce;
+        selection[size_t(c)].fulfilled += piece.selection[size_t(c)].fulfilled;
+    }
+    topicScopeTotal += piece.topicScopeTotal;
+    for (size_t code = 0; code < topicScopeByTypeq.size(); ++code)
+        topicScopeByTypeq[code] += piece.topicScopeByTypeq[code];
+    return *this;
+}
+
+StatisticsTally tallyPair(TSLDatabase& db, const Scope& scope, int threshold, const RowidRange& rows)
 {
     db.EnsureAggregate(kFunction, kArguments, step, finish);
     // Every row with a first right counter, the removed ones (Typeq 999) too: a
     // chosen lesson counts them as the single statements do.
     const QString sql = QStringLiteral("SELECT %1(?, ?, ?, ?, Lesson, Typeq, GoodAnsWA, GoodAnsWAF, GoodAnsQS, "
-                                       "GoodAnsQSF) FROM %2 WHERE GoodAnsWA IS NOT NULL")
+                                       "GoodAnsQSF) FROM %2 WHERE GoodAnsWA IS NOT NULL AND rowid BETWEEN ? AND ?")
                             .arg(QLatin1String(kFunction), SLIdentifier::quoted(scope.table));
     StatisticsTally result;
-    db.ReadSQL(sql, {scope.selectedLessons ? 1 : 0, scope.lesson, recordTypeq(scope.topic), threshold},
-               [&result](sqlite3_stmt* st) {
-                   const int rc = sqlite3_step(st);
-                   if (rc == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_BLOB &&
-                       sqlite3_column_bytes(st, 0) == int(sizeof(result)))
-                       std::memcpy(&result, sqlite3_column_blob(st, 0), sizeof(result));
-                   return rc == SQLITE_ROW ? SQLITE_DONE : rc;
-               });
+    db.ReadSQL(
+        sql, {scope.selectedLessons ? 1 : 0, scope.lesson, recordTypeq(scope.topic), threshold, rows.first, rows.last},
+        [&result](sqlite3_stmt* st) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_BLOB &&
+                sqlite3_column_bytes(st, 0) == int(sizeof(result)))
+                std::memcpy(&result, sqlite3_column_blob(st, 0), sizeof(result));
+            return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+        });
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Selection.h"
+#include "storage/TablePieces.h"
 
 #include <array>
 
@@ -36,7 +37,10 @@ struct StatisticsTally {
     static int counterIndex(const QString& name);
     // The records of a topic within the chosen lessons.
     int topicCount(Topic topic) const;
+    // The counts of two pieces of the pair taken together.
+    StatisticsTally& operator+=(const StatisticsTally& piece);
 };
 
-// Counts the pair `scope.table`; throws TSLError when the table cannot be read.
-StatisticsTally tallyPair(TSLDatabase& db, const Scope& scope, int threshold);
+// Counts the pair `scope.table`, or the rows of one range of it; throws TSLError
+// when the table cannot be read.
+StatisticsTally tallyPair(TSLDatabase& db, const Scope& scope, int threshold, const RowidRange& rows = {});

@@ -35,13 +35,20 @@ QStringList workTables(PairFixture& f)
     QStringList out;
     for (const char* table : {"lngc1", "lngc2", "lngc3", "lngc4", "lngch"}) {
         TSLDataSet ds(&f.db);
+        // Each cell with its type: a text, a blob and a real of the same digits differ.
         ds.setSQL(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+        ds.Open();
+        QStringList quoted;
+        for (int c = 0; c < ds.FieldCount(); ++c)
+            quoted << QStringLiteral("quote(%1)").arg(ds.Field(c).FieldName());
+        ds.Close();
+        ds.setSQL(QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QLatin1Char(',')), QLatin1String(table)));
         ds.Open();
         QStringList rows;
         for (ds.First(); !ds.Eof(); ds.Next()) {
             QStringList cells;
             for (int c = 0; c < ds.FieldCount(); ++c)
-                cells << (ds.isNull(ds.RecNo(), c) ? QStringLiteral("null") : ds.Field(c).AsString());
+                cells << ds.Field(c).AsString();
             rows << cells.join(QLatin1Char(','));
         }
         rows.sort();
@@ -54,7 +61,7 @@ TEST(LessonChartWorkTables, MatchTheStepByStepChain)
 {
     PairFixture f;
     // Ordinary lessons, a lesson nobody answered, null counters, a null lesson
-    // (which joins to nothing) and a lesson written as text.
+    // (which joins to nothing), a lesson written as text, a fraction and a blob.
     for (int c : {0, 1, 2, 5, 7})
         f.add(1, 1, {c, c, 0, 0});
     f.add(2, 2, {0, 0, 0, 0});
@@ -65,6 +72,10 @@ TEST(LessonChartWorkTables, MatchTheStepByStepChain)
     f.db.ExecSQL(QStringLiteral("UPDATE tst SET Lesson=NULL WHERE Id=?"), {noLesson});
     const int textLesson = f.add(0, 1, {6, 0, 0, 0});
     f.db.ExecSQL(QStringLiteral("UPDATE tst SET Lesson='3' WHERE Id=?"), {textLesson});
+    const int fractionLesson = f.add(0, 1, {5, 0, 0, 0});
+    f.db.ExecSQL(QStringLiteral("UPDATE tst SET Lesson=2.5 WHERE Id=?"), {fractionLesson});
+    const int blobLesson = f.add(0, 1, {1, 0, 0, 0});
+    f.db.ExecSQL(QStringLiteral("UPDATE tst SET Lesson=x'33' WHERE Id=?"), {blobLesson});
     f.db.Commit();
 
     struct Case {
