@@ -67,6 +67,10 @@ void TSLDatabase::Open()
         sqlite3_close(db);
         throw TSLError(QStringLiteral("Error opening DB \r\n") + message, rc & 0xff);
     }
+    // Another reader of the file (a backup tool, the sqlite3 shell, a reading
+    // connection of our own) holds it for a moment now and then: a write waits
+    // for it to finish instead of failing with "database is locked".
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     // Reading the schema version touches the file: a file that is no database
     // fails here rather than at the first query of the caller.
     char* err = nullptr;

@@ -27,6 +27,9 @@ public:
     TSLDatabase(const TSLDatabase&) = delete;
     TSLDatabase& operator=(const TSLDatabase&) = delete;
 
+    // How long a statement waits for another connection's lock on the file.
+    static constexpr int kBusyWaitMs = 5000;
+
     QString DBName;
     bool AutoTransaction = true;
     bool CommitOnClose = false;

@@ -189,10 +189,10 @@ TEST_F(StartupFillWindowTest, TheLearnerActingHalfWayGetsNumbersOfThePairAsItIsT
             expectFilledInWith(w, QStringLiteral("_csen"), kLessons);
             break;
         case Act::StartTest:
-            w.action(QStringLiteral("Start1"))->trigger();
+            w.action(MenuItem::Start1)->trigger();
             waitUntilFilledIn(w);
             expectFilledInWith(w, QStringLiteral("_csen"), kLessons);
-            w.action(QStringLiteral("Stop1"))->trigger();
+            w.action(MenuItem::Stop1)->trigger();
             break;
         case Act::Close:
             w.close();
