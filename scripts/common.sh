@@ -4,7 +4,7 @@ set -euo pipefail
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${TESMOLI_BUILD_DIR:-$TOP/build}
 
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-charts-dev qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins
   libsqlite3-dev libsndfile1-dev libespeak-ng-dev libuemf-dev libmariadb-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core

@@ -12,11 +12,14 @@ bash "$TOP/scripts/audio-devices.sh"
 # A server that does not start makes the MySQL tests report it; the rest still run.
 bash "$TOP/scripts/mariadb-server.sh" || echo "test: the MariaDB test server did not start" >&2
 export QT_QPA_PLATFORM=offscreen
-(cd "$BUILD" && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+# Many tests wait on a window manager, the sound server or the disk more than they
+# compute, so twice as many run side by side as there are cores.
+test_jobs=$((2 * $(nproc)))
+(cd "$BUILD" && ctest --output-on-failure -j"$test_jobs" --timeout 300)
 if [ "${TESMOLI_SANITIZE:-1}" != 0 ]; then
   echo "test: the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
   cd "$TOP"
   cmake --preset sanitize >/dev/null
   cmake --build --preset sanitize -- -j"$(nproc)"
-  ctest --preset sanitize -j"$(nproc)"
+  ctest --preset sanitize -j"$test_jobs"
 fi
