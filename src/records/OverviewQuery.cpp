@@ -151,6 +151,9 @@ void displayTextInto(const char* bytes, int length, bool unicodeSide, QString& o
         QChar* to = out.data();
         for (int i = 0; i < length; ++i)
             to[i] = QLatin1Char(bytes[i]);
+    } else if (unicodeSide) {
+        out.resize(0);
+        AppendUnicodeToStr(out, QByteArrayView(bytes, length));
     } else {
         out = decodedText(bytes, length, unicodeSide);
     }

@@ -115,7 +115,7 @@ int windowedValue(int value, int maximum);
 QString displayText(const char* bytes, int length, bool unicodeSide);
 // The same appended to out.
 void appendDisplayText(QString& out, const char* bytes, int length, bool unicodeSide);
-// The same into `out`, whose room a plain ASCII text reuses.
+// The same into `out`, whose room a plain ASCII or encoded text reuses.
 void displayTextInto(const char* bytes, int length, bool unicodeSide, QString& out);
 
 // Rows read by a rebuild before the grid asks for more.
