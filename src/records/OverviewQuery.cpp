@@ -24,6 +24,16 @@ char* OverviewTexts::allocate(size_t size)
     return out;
 }
 
+void OverviewTexts::adopt(OverviewTexts& other)
+{
+    // The block this one fills goes on being filled; the other's join the list.
+    blocks_.insert(blocks_.begin(), std::make_move_iterator(other.blocks_.begin()),
+                   std::make_move_iterator(other.blocks_.end()));
+    other.blocks_.clear();
+    other.free_ = nullptr;
+    other.left_ = 0;
+}
+
 QByteArrayView OverviewRow::storedBytes(int field) const
 {
     if (!texts_ || !begin_)
