@@ -32,7 +32,7 @@ void OverviewModel::reset(OverviewData data, Direction direction)
     data_ = std::move(data);
     heldByAll_ = OverviewRow::kAllHeld;
     if (data_.pager)
-        data_.pager->setSharedFrom(sharedReadsFrom_);
+        data_.pager->setIdsPerConnection(idsPerConnection_);
     direction_ = direction;
     order_.clear();
     for (CollationRankCache& ranks : ranks_)
@@ -285,11 +285,11 @@ bool OverviewModel::fillAll(int field, QString* error)
     return fillRows(places, field, error);
 }
 
-void OverviewModel::setSharedReadsFrom(qint64 ids)
+void OverviewModel::setIdsPerConnection(qint64 ids)
 {
-    sharedReadsFrom_ = ids;
+    idsPerConnection_ = ids;
     if (data_.pager)
-        data_.pager->setSharedFrom(ids);
+        data_.pager->setIdsPerConnection(ids);
 }
 
 QVariant OverviewModel::data(const QModelIndex& index, int role) const

@@ -80,9 +80,10 @@ public:
     // Listed rows a fetch adds at least.
     void setPageRows(int rows) { pageRows_ = std::max(1, rows); }
     int pageRows() const { return pageRows_; }
-    // Reads of fewer IDs than this stay on the database's own connection; larger
-    // ones are shared out among read-only connections of their own.
-    void setSharedReadsFrom(qint64 ids);
+    // Large reads of rows share their IDs out among read-only connections of
+    // their own, giving each at least this many; smaller ones stay on the
+    // database's own connection.
+    void setIdsPerConnection(qint64 ids);
     // The row of a record, reading further rows until it is found; -1 when the
     // selection does not list it or the search hides it.
     int rowOfId(int id);
@@ -204,7 +205,7 @@ private:
     // What every row holds at least (OverviewRow::holds); rows listed for a sort hold less.
     quint16 heldByAll_ = OverviewRow::kAllHeld;
     int pageRows_ = OverviewQuery::kPageRows;
-    qint64 sharedReadsFrom_ = OverviewQuery::kSharedReadsFrom;
+    qint64 idsPerConnection_ = OverviewQuery::kIdsPerConnection;
     Direction direction_ = Direction::LP;
     bool proofReading_ = false;
     int sortColumn_ = ColId;

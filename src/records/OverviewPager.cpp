@@ -108,7 +108,7 @@ struct OverviewPager::Stretch {
 OverviewPager::OverviewPager(TSLDatabase& db, const SqlClause& fromWhere, const QString& good, const QString& bad,
                              bool limited, int limitN, const QString& quotedTable)
     : db_(db), fromWhere_(fromWhere.text), good_(good), bad_(bad), quotedTable_(quotedTable), params_(fromWhere.params),
-      limited_(limited), limitLeft_(limited ? qint64(limitN) : -1), sharedFrom_(OverviewQuery::kSharedReadsFrom)
+      limited_(limited), limitLeft_(limited ? qint64(limitN) : -1), idsPerConnection_(OverviewQuery::kIdsPerConnection)
 {
     // A limit of 0 or below gives no rows at all, as LIMIT does.
     if (limited_ && limitLeft_ <= 0)
@@ -118,8 +118,8 @@ OverviewPager::OverviewPager(TSLDatabase& db, const SqlClause& fromWhere, const 
 OverviewPager::OverviewPager(const OverviewPager& other)
     : db_(other.db_), fromWhere_(other.fromWhere_), good_(other.good_), bad_(other.bad_),
       quotedTable_(other.quotedTable_), params_(other.params_), limited_(other.limited_), limitLeft_(other.limitLeft_),
-      atEnd_(other.atEnd_), error_(other.error_), sharedFrom_(other.sharedFrom_), lastIdKind_(other.lastIdKind_),
-      lastIntId_(other.lastIntId_)
+      atEnd_(other.atEnd_), error_(other.error_), idsPerConnection_(other.idsPerConnection_),
+      lastIdKind_(other.lastIdKind_), lastIntId_(other.lastIntId_)
 {
     if (lastIdKind_ == LastId::Value) {
         lastId_ = sqlite3_value_dup(other.lastId_);
@@ -206,14 +206,15 @@ bool OverviewPager::fetchKeyed(OverviewTexts& texts, std::vector<OverviewRow>& r
         return false;
     const quint16 held = quint16((1u << TextL1) | (1u << field));
     std::vector<Stretch> read;
-    // The rows' new room is made while the stretches are read: memory touched the
-    // first time costs about what reading the rows does.
+    // The rows' new room is made while the stretches are read, when that is
+    // shared out: memory touched the first time costs about what reading the
+    // rows does.
     std::vector<OverviewRow> room;
     try {
         const qint64 left = std::max<qint64>(rowsLeftAtMost(), 0);
         std::jthread making;
         const qint64 expected = rowsExpected(rows, left);
-        if (expected >= sharedFrom_)
+        if (expected / idsPerConnection_ > 1)
             making = std::jthread([&room, size = rows.size() + size_t(expected)] {
                 try {
                     room.resize(size);
@@ -334,8 +335,9 @@ void OverviewPager::readStretch(std::vector<Stretch>& read, quint16 held, bool l
             .toUtf8();
     };
     const qint64 span = last - after;
-    const QByteArray file = span >= sharedFrom_ ? TSLSideConnection::fileFor(db_) : QByteArray();
-    const size_t parts = file.isEmpty() ? 1 : partsForCores();
+    const qint64 connections = std::min<qint64>(span / idsPerConnection_, qint64(partsForCores()));
+    const QByteArray file = connections > 1 ? TSLSideConnection::fileFor(db_) : QByteArray();
+    const size_t parts = file.isEmpty() ? 1 : size_t(connections);
     if (parts > 1) {
         read.clear();
         read.resize(parts);

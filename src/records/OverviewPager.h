@@ -3,6 +3,7 @@
 #include "core/Selection.h"
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -24,7 +25,7 @@ class TSLError;
 // A sort by a text needs no more of the rows not read yet than that text:
 // fetchKeyed lists them holding it (and L1) only, and fill reads the rest of a
 // row when it is shown. Large reads are shared out among read-only connections
-// of their own, one a core, each reading a stretch of the IDs.
+// of their own (up to one a core), each reading a stretch of the IDs.
 class OverviewPager {
 public:
     // fromWhere is "FROM <table> WHERE ..." with the scope and filter conditions;
@@ -67,8 +68,8 @@ public:
     // not give one. Throws TSLError.
     qint64 rowsLeftAtMost();
 
-    // Reads of fewer IDs than this stay on the database's own connection.
-    void setSharedFrom(qint64 ids) { sharedFrom_ = ids; }
+    // The fewest IDs a read gives each connection it is shared out among.
+    void setIdsPerConnection(qint64 ids) { idsPerConnection_ = std::max<qint64>(1, ids); }
 
 private:
     // One statement of at most `count` rows (-1: no bound); the number of rows it returned.
@@ -106,7 +107,7 @@ private:
     qint64 limitLeft_;
     bool atEnd_ = false;
     QString error_;
-    qint64 sharedFrom_;
+    qint64 idsPerConnection_;
     // The ID of the last row read, exactly as stored: an integer as it always is
     // under the column's type, any other value kept as a copy.
     enum class LastId { None, Integer, Value };

@@ -130,9 +130,10 @@ void displayTextInto(const char* bytes, int length, bool unicodeSide, QString& o
 
 // Rows read by a rebuild before the grid asks for more.
 constexpr int kPageRows = 1000;
-// IDs from which a read of the rows is shared out among connections of its own:
-// below, opening them costs more than they save.
-constexpr qint64 kSharedReadsFrom = 50000;
+// A read of many rows shares its IDs out among connections of its own, at
+// least this many IDs each: with fewer, opening a connection costs more than
+// it saves.
+constexpr qint64 kIdsPerConnection = 25000;
 
 // Runs the two maximum queries and reads the first `firstRows` listed rows of
 // the row query (all of them when firstRows < 0); the data's pager reads the

@@ -57,10 +57,10 @@ protected:
     }
 
     // The grid under test reads a few rows a page; the reference reads every row whole.
-    void openGrids(qint64 sharedReadsFrom)
+    void openGrids(qint64 idsPerConnection)
     {
         grid->model()->setPageRows(7);
-        grid->model()->setSharedReadsFrom(sharedReadsFrom);
+        grid->model()->setIdsPerConnection(idsPerConnection);
         reference = std::make_unique<OverviewGrid>(db, *settings, run, pair, RecordsDialogs{});
     }
     void rebuildBoth()
