@@ -169,17 +169,17 @@ void FetchRemainingRows(benchmark::State& state)
 BENCHMARK(FetchRemainingRows)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A sort by L1 (0) or L2 (1) under the L1-L2 direction that no earlier sort
-// helps: each iteration sorts in a language the one before did not. With
-// rowsRead the rows are all read beforehand (not timed).
+// helps: each iteration sorts in a language the one before did not, also
+// across the runs of a case, which start from the language the last run left.
+// With rowsRead the rows are all read beforehand (not timed).
 void sortFirstTime(benchmark::State& state, bool rowsRead)
 {
     Overview& o = Overview::instance(int(state.range(0)));
     const int column = columnOf(state);
-    bool czech = false;
     timeAgainstBare(
         state, o, rowQuery(o.records, storedColumnOf(state)),
         [&] {
-            czech = !czech;
+            const bool czech = o.grid->model()->collationLocale().language() != QLocale::Czech;
             o.grid->model()->setCollationLocale(QLocale(czech ? QLocale::Czech : QLocale::English));
             o.grid->refreshsheet(0);
             if (rowsRead)

@@ -1,6 +1,7 @@
 #include "CollationRankCache.h"
 
 #include "CollationRanks.h"
+#include "EveryPart.h"
 
 #include <QCollator>
 #include <QHashFunctions>
@@ -12,6 +13,8 @@ namespace {
 // (log2 of the rows), each made for the purpose; beyond this share of changed
 // rows, making every key once is quicker.
 constexpr size_t kChangedShare = 256;
+// Below this many rows one core looks at them faster than several start.
+constexpr size_t kPartsFrom = 20000;
 
 } // namespace
 
@@ -38,15 +41,20 @@ const std::vector<quint32>& CollationRankCache::ranks(const QCollator& collator,
     if (checked_ && bySlot_.size() == slotCount)
         return bySlot_;
     const size_t n = rows.size();
+    const size_t parts = n < kPartsFrom ? 1 : partsForCores();
+    auto firstOf = [n, parts](size_t part) { return n * part / parts; };
     std::vector<Entry> now(n);
     // Rows come in ID order; IDs that are not plain integers (or repeat) are not
     // told apart, and their ranks are made anew.
-    bool reuse = !entries_.empty();
-    for (size_t i = 0; i < n; ++i) {
-        now[i] = {rows[i].id, 0, fingerprintOf(rows[i], field)};
-        if (i > 0 && now[i].id <= now[i - 1].id)
-            reuse = false;
-    }
+    std::vector<char> ascending(parts, 1);
+    onEveryPart(parts, [&](size_t part) {
+        for (size_t i = firstOf(part), to = firstOf(part + 1); i < to; ++i) {
+            now[i] = {rows[i].id, 0, fingerprintOf(rows[i], field)};
+            if (i > 0 && rows[i].id <= rows[i - 1].id)
+                ascending[part] = 0;
+        }
+    });
+    bool reuse = !entries_.empty() && std::find(ascending.begin(), ascending.end(), 0) == ascending.end();
     for (size_t i = 1; reuse && i < entries_.size(); ++i)
         reuse = entries_[i].id > entries_[i - 1].id;
 
@@ -72,8 +80,11 @@ const std::vector<quint32>& CollationRankCache::ranks(const QCollator& collator,
         rankChanged(collator, rows, field, changed);
 
     bySlot_.assign(slotCount, 0);
-    for (size_t i = 0; i < n; ++i)
-        bySlot_[size_t(rows[i].slot())] = entries_[i].rank;
+    // Every row has a slot of its own.
+    onEveryPart(parts, [&](size_t part) {
+        for (size_t i = firstOf(part), to = firstOf(part + 1); i < to; ++i)
+            bySlot_[size_t(rows[i].slot())] = entries_[i].rank;
+    });
     checked_ = true;
     return bySlot_;
 }

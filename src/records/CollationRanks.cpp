@@ -1,11 +1,12 @@
 #include "CollationRanks.h"
 
+#include "EveryPart.h"
+
 #include <QCollator>
 #include <QString>
 #include <algorithm>
 #include <atomic>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -20,18 +21,6 @@ bool keyLess(const QCollatorSortKey& a, const QCollatorSortKey& b)
     return a.compare(b) < 0;
 }
 
-// Runs work(part) for every part at once, part 0 on the calling thread.
-template <typename Work> void onEveryPart(size_t parts, const Work& work)
-{
-    std::vector<std::thread> helpers;
-    helpers.reserve(parts - 1);
-    for (size_t part = 1; part < parts; ++part)
-        helpers.emplace_back([&work, part] { work(part); });
-    work(size_t(0));
-    for (std::thread& t : helpers)
-        t.join();
-}
-
 } // namespace
 
 std::vector<quint32> collationRanks(const QCollator& collator, size_t count, const CollationTextAt& textAt)
@@ -42,8 +31,7 @@ std::vector<quint32> collationRanks(const QCollator& collator, size_t count, con
     const QCollatorSortKey emptyKey = collator.sortKey(QString());
     // Every step runs on several cores for a large table, each part on its own
     // stretch of the texts; the keys are only read by the other parts.
-    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    const size_t parts = count < kParallelFrom ? 1 : cores;
+    const size_t parts = count < kParallelFrom ? 1 : partsForCores();
     auto firstOf = [count, parts](size_t part) { return count * part / parts; };
 
     // Making the keys is most of the work. Each part has a collator of its own

@@ -30,6 +30,9 @@ void OverviewModel::reset(OverviewData data, Direction direction)
 {
     beginResetModel();
     data_ = std::move(data);
+    heldByAll_ = OverviewRow::kAllHeld;
+    if (data_.pager)
+        data_.pager->setIdsPerConnection(idsPerConnection_);
     direction_ = direction;
     order_.clear();
     for (CollationRankCache& ranks : ranks_)
@@ -170,6 +173,9 @@ QColor OverviewModel::cellColour(const OverviewRow& row, int column) const
 
 bool OverviewModel::forEachRow(const std::function<bool(const OverviewRow&)>& visit, QString* error) const
 {
+    // Rows listed for a sort are read whole at once rather than screen by screen.
+    if (!reading().fillAll(-1, error))
+        return false;
     if (data_.pager && data_.pager->failed()) {
         if (error)
             *error = data_.pager->error();
@@ -205,6 +211,85 @@ bool OverviewModel::forEachRow(const std::function<bool(const OverviewRow&)>& vi
         return false;
     }
     return true;
+}
+
+const OverviewRow& OverviewModel::row(int r) const
+{
+    const size_t p = positionOf(r);
+    if (!data_.rows[p].whole())
+        fillShownFrom(r);
+    return data_.rows[p];
+}
+
+void OverviewModel::fillShownFrom(int r) const
+{
+    // A screenful at once, in the order shown; a few rows beyond it cost little more.
+    constexpr size_t kShownRows = 200;
+    std::vector<size_t> places;
+    for (int s = r, end = std::min(rowCount(), r + int(4 * kShownRows)); s < end && places.size() < kShownRows; ++s)
+        if (!data_.rows[positionOf(s)].whole())
+            places.push_back(positionOf(s));
+    std::sort(places.begin(), places.end());
+    OverviewModel* self = &reading();
+    const bool toldBefore = data_.pager && data_.pager->failed();
+    QString error;
+    if (!self->fillRows(places, -1, &error) && !toldBefore)
+        // Not from inside the view's painting.
+        QMetaObject::invokeMethod(
+            self, [self, error] { emit self->fetchFailed(error); }, Qt::QueuedConnection);
+}
+
+OverviewModel& OverviewModel::reading() const
+{
+    // The view and the export read through const calls. Reading the rest of rows
+    // the model lists already changes nothing they have been told, and the model
+    // itself is never const.
+    return const_cast<OverviewModel&>(*this);
+}
+
+bool OverviewModel::fillRows(const std::vector<size_t>& places, int field, QString* error)
+{
+    std::vector<size_t> lacking;
+    for (size_t p : places)
+        if (field < 0 ? !data_.rows[p].whole() : !data_.rows[p].holds(field))
+            lacking.push_back(p);
+    if (lacking.empty() || !data_.pager || !data_.texts)
+        return true;
+    try {
+        data_.pager->fill(*data_.texts, data_.rows, lacking, field);
+    } catch (const TSLError& e) {
+        // The rows keep what they held; the pager reads nothing more.
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    if (data_.pager->failed()) {
+        if (error)
+            *error = data_.pager->error();
+        return false;
+    }
+    return true;
+}
+
+bool OverviewModel::fillAll(int field, QString* error)
+{
+    const quint16 reading = field < 0 ? OverviewRow::kAllHeld : quint16(1u << field);
+    if ((heldByAll_ & reading) == reading)
+        return true;
+    // Afterwards every row holds it, read or, where reading failed, empty.
+    heldByAll_ |= reading;
+    std::vector<size_t> places;
+    for (size_t p = 0; p < data_.rows.size(); ++p)
+        if (field < 0 ? !data_.rows[p].whole() : !data_.rows[p].holds(field))
+            places.push_back(p);
+    return fillRows(places, field, error);
+}
+
+void OverviewModel::setIdsPerConnection(qint64 ids)
+{
+    idsPerConnection_ = ids;
+    if (data_.pager)
+        data_.pager->setIdsPerConnection(ids);
 }
 
 QVariant OverviewModel::data(const QModelIndex& index, int role) const
@@ -264,6 +349,7 @@ bool OverviewModel::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (!index.isValid() || index.column() != ColMarker || role != Qt::CheckStateRole)
         return false;
+    this->row(index.row()); // read whole
     OverviewRow& row = data_.rows[positionOf(index.row())];
     if (row.marker < 0)
         return false;
@@ -289,7 +375,7 @@ void OverviewModel::fetchMore(const QModelIndex& parent)
 
 bool OverviewModel::fetchAll(QString* error)
 {
-    return fetchRows(-1, error);
+    return fetchRows(-1, error) && fillAll(-1, error);
 }
 
 bool OverviewModel::fetchRows(int wanted, QString* error)
@@ -344,7 +430,6 @@ void OverviewModel::appendRows(std::vector<OverviewRow>& fresh)
 {
     if (fresh.empty())
         return;
-    indexComplete_ = false;
     const size_t before = data_.rows.size();
     // Reading the rest makes the fresh rows the larger part: the first page
     // moves in front of them rather than all of them behind it.
@@ -354,6 +439,12 @@ void OverviewModel::appendRows(std::vector<OverviewRow>& fresh)
     } else {
         data_.rows.insert(data_.rows.end(), fresh.begin(), fresh.end());
     }
+    noteAppended(before);
+}
+
+void OverviewModel::noteAppended(size_t before)
+{
+    indexComplete_ = false;
     // Rows read after a sort follow the sorted ones.
     if (!order_.empty())
         for (size_t p = before; p < data_.rows.size(); ++p)
@@ -368,6 +459,13 @@ bool OverviewModel::readAllAndSearch(QString* error)
         std::vector<OverviewRow> fresh;
         ok = readRows(-1, fresh, error);
         appendRows(fresh);
+    }
+    // Only the first failure is told.
+    QString fillError;
+    if (!fillAll(-1, &fillError) && ok) {
+        ok = false;
+        if (error)
+            *error = fillError;
     }
     indexAll();
     index_.find(query_, data_.texts ? data_.texts->slotCount : 0, hits_);
@@ -391,7 +489,7 @@ void OverviewModel::prepareSearch()
     if (searching())
         return;
     QString error;
-    if (!data_.complete() && !fetchAll(&error))
+    if ((!data_.complete() && !fetchRows(-1, &error)) || !fillAll(-1, &error))
         emit fetchFailed(error);
     indexAll();
 }
@@ -470,12 +568,41 @@ int OverviewModel::positionOfId(int id)
     }
 }
 
+bool OverviewModel::readForSort(int column, QString* error)
+{
+    const int field = isLanguageTextColumn(column) ? int(textOfColumn(column)) : -1;
+    if (field >= 0 && !data_.complete() && data_.texts && !data_.pager->failed()) {
+        Q_ASSERT(!searching()); // a search has read every row
+        const size_t before = data_.rows.size();
+        bool inserting = false;
+        try {
+            data_.pager->fetchKeyed(*data_.texts, data_.rows, field, [&](size_t count) {
+                if (count == 0)
+                    return;
+                beginInsertRows({}, int(before), int(before + count) - 1);
+                inserting = true;
+            });
+        } catch (const TSLError& e) {
+            if (error)
+                *error = e.message();
+            return false;
+        }
+        if (inserting) {
+            heldByAll_ &= quint16((1u << TextL1) | (1u << field));
+            noteAppended(before);
+            endInsertRows();
+        }
+    }
+    // Where rows could not be listed that way, or the sort needs their numbers.
+    return fetchRows(-1, error) && fillAll(field, error);
+}
+
 void OverviewModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= OverviewColumnCount)
         return;
     QString error;
-    if (!fetchAll(&error))
+    if (!readForSort(column, &error))
         emit fetchFailed(error);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
@@ -633,6 +760,9 @@ void OverviewModel::setRecordTexts(int id, const QString& first, const QString& 
     const int p = positionOfId(id);
     if (p < 0)
         return;
+    QString error;
+    if (!fillRows({size_t(p)}, -1, &error))
+        emit fetchFailed(error);
     OverviewRow& row = data_.rows[size_t(p)];
     row.setText(textOfColumn(ColFirst), first);
     row.setText(textOfColumn(ColSecond), second);
@@ -652,7 +782,12 @@ void OverviewModel::setRecordTexts(int id, const QString& first, const QString& 
 void OverviewModel::setRecordMarker(int id, int value)
 {
     const int p = positionOfId(id);
-    if (p < 0 || data_.rows[size_t(p)].marker < 0)
+    if (p < 0)
+        return;
+    QString error;
+    if (!fillRows({size_t(p)}, -1, &error))
+        emit fetchFailed(error);
+    if (data_.rows[size_t(p)].marker < 0)
         return;
     data_.rows[size_t(p)].marker = value;
     const int r = shownRowOf(size_t(p));

@@ -56,8 +56,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    // Loads every row first, so the order covers the whole selection. Text columns
-    // follow the alphabet of the collation locale, the others their numbers.
+    // Lists every row first, so the order covers the whole selection. Text columns
+    // follow the alphabet of the collation locale, the others their numbers. For
+    // a text column the rows not read yet are listed with that text alone; the
+    // rest of such a row is read when it is first shown or used.
     void sort(int column, Qt::SortOrder order) override;
     // The order the rows are in: the ID column ascending after a rebuild.
     int sortColumn() const { return sortColumn_; }
@@ -70,13 +72,18 @@ public:
     // Rows are read a page at a time as the view scrolls to the end.
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
-    // Reads every row not read yet, for work that needs the whole selection.
-    // False when the database failed; error then holds its message.
+    // Reads every row not read yet, and the rest of rows listed for a sort, for
+    // work that needs the whole selection. False when the database failed; error
+    // then holds its message.
     bool fetchAll(QString* error = nullptr);
     bool allFetched() const { return data_.complete(); }
     // Listed rows a fetch adds at least.
     void setPageRows(int rows) { pageRows_ = std::max(1, rows); }
     int pageRows() const { return pageRows_; }
+    // Large reads of rows share their IDs out among read-only connections of
+    // their own, giving each at least this many; smaller ones stay on the
+    // database's own connection.
+    void setIdsPerConnection(qint64 ids);
     // The row of a record, reading further rows until it is found; -1 when the
     // selection does not list it or the search hides it.
     int rowOfId(int id);
@@ -110,8 +117,9 @@ public:
     static bool isLanguageTextColumn(int column);
     static bool isNumberColumn(int column);
 
-    const OverviewRow& row(int r) const { return data_.rows[positionOf(r)]; }
-    int idAt(int r) const { return row(r).id; }
+    // The shown row r, read whole first when it was listed for a sort alone.
+    const OverviewRow& row(int r) const;
+    int idAt(int r) const { return data_.rows[positionOf(r)].id; }
     int maxGood() const { return data_.maxGood; }
     int maxBad() const { return data_.maxBad; }
     Direction direction() const { return direction_; }
@@ -156,6 +164,20 @@ private:
     // Reads the next rows into fresh, without touching the model.
     bool readRows(int wanted, std::vector<OverviewRow>& fresh, QString* error);
     void appendRows(std::vector<OverviewRow>& fresh);
+    // After rows were appended from `before` on.
+    void noteAppended(size_t before);
+    // Every row listed, and holding what a sort by the column needs; false with
+    // the message on a database error.
+    bool readForSort(int column, QString* error);
+    // Reads into the rows at places (ascending) what they do not hold of the
+    // text field, or of everything when field < 0.
+    bool fillRows(const std::vector<size_t>& places, int field, QString* error);
+    // The same for every row read.
+    bool fillAll(int field, QString* error);
+    // Reads the shown row r, and the next ones a view shows with it, whole.
+    void fillShownFrom(int r) const;
+    // The model for reading rows in from a const call.
+    OverviewModel& reading() const;
     // Inside a model reset: every row left, read without row signals, and the
     // search applied to them. False with the message when the reading failed.
     bool readAllAndSearch(QString* error);
@@ -180,7 +202,10 @@ private:
     OverviewData data_;
     // The places in data_.rows in the order shown; empty: the order they were read in.
     std::vector<quint32> order_;
+    // What every row holds at least (OverviewRow::holds); rows listed for a sort hold less.
+    quint16 heldByAll_ = OverviewRow::kAllHeld;
     int pageRows_ = OverviewQuery::kPageRows;
+    qint64 idsPerConnection_ = OverviewQuery::kIdsPerConnection;
     Direction direction_ = Direction::LP;
     bool proofReading_ = false;
     int sortColumn_ = ColId;

@@ -24,6 +24,16 @@ char* OverviewTexts::allocate(size_t size)
     return out;
 }
 
+void OverviewTexts::adopt(OverviewTexts& other)
+{
+    // The block this one fills goes on being filled; the other's join the list.
+    blocks_.insert(blocks_.begin(), std::make_move_iterator(other.blocks_.begin()),
+                   std::make_move_iterator(other.blocks_.end()));
+    other.blocks_.clear();
+    other.free_ = nullptr;
+    other.left_ = 0;
+}
+
 QByteArrayView OverviewRow::storedBytes(int field) const
 {
     if (!texts_ || !begin_)
@@ -151,6 +161,9 @@ void displayTextInto(const char* bytes, int length, bool unicodeSide, QString& o
         QChar* to = out.data();
         for (int i = 0; i < length; ++i)
             to[i] = QLatin1Char(bytes[i]);
+    } else if (unicodeSide) {
+        out.resize(0);
+        AppendUnicodeToStr(out, QByteArrayView(bytes, length));
     } else {
         out = decodedText(bytes, length, unicodeSide);
     }

@@ -37,6 +37,8 @@ struct OverviewTexts {
 
     // Room for `size` bytes that stays where it is for the life of the rebuild.
     char* allocate(size_t size);
+    // Takes over the bytes other holds (read on another thread): they stay where they are.
+    void adopt(OverviewTexts& other);
 
 private:
     static constexpr size_t kBlockBytes = size_t(1) << 20;
@@ -71,6 +73,13 @@ struct OverviewRow {
     // The field shows a text saved after the rebuild read the row, not its stored bytes.
     bool replaced(int field) const { return replacedMask_ & (1u << field); }
 
+    // What the row holds of its record. A row listed for a sort by one text holds
+    // that text and L1 (and its ID) only, until the rest is read as it is shown.
+    static constexpr quint16 kNumbersHeld = 1u << RecordTextCount;
+    static constexpr quint16 kAllHeld = (1u << (RecordTextCount + 1)) - 1;
+    bool holds(int field) const { return heldMask_ & (1u << field); }
+    bool whole() const { return heldMask_ == kAllHeld; }
+
 private:
     friend class OverviewPager;
     QString decodeStored(int field) const;
@@ -85,6 +94,7 @@ private:
     std::array<quint32, RecordTextCount> ends_{};
     mutable quint16 decodedMask_ = 0;
     quint16 replacedMask_ = 0;
+    quint16 heldMask_ = kAllHeld;
 };
 
 struct OverviewData {
@@ -115,11 +125,15 @@ int windowedValue(int value, int maximum);
 QString displayText(const char* bytes, int length, bool unicodeSide);
 // The same appended to out.
 void appendDisplayText(QString& out, const char* bytes, int length, bool unicodeSide);
-// The same into `out`, whose room a plain ASCII text reuses.
+// The same into `out`, whose room a plain ASCII or encoded text reuses.
 void displayTextInto(const char* bytes, int length, bool unicodeSide, QString& out);
 
 // Rows read by a rebuild before the grid asks for more.
 constexpr int kPageRows = 1000;
+// A read of many rows shares its IDs out among connections of its own, at
+// least this many IDs each: with fewer, opening a connection costs more than
+// it saves.
+constexpr qint64 kIdsPerConnection = 25000;
 
 // Runs the two maximum queries and reads the first `firstRows` listed rows of
 // the row query (all of them when firstRows < 0); the data's pager reads the

@@ -94,6 +94,18 @@ protected:
         return number(QStringLiteral("SELECT count(*) FROM tesmoli_schedule WHERE record_id=?"), {id}) +
                number(QStringLiteral("SELECT count(*) FROM tesmoli_history WHERE record_id=?"), {id});
     }
+    // Every lesson and topic, no counter filter and no limit.
+    void selectEveryRecord()
+    {
+        Settings::LoadingGuard quiet(*settings);
+        settings->setCless(0);
+        settings->setTypeqq(0);
+        settings->setMinGood(0);
+        settings->setMinBad(0);
+        settings->setMaxGood(0);
+        settings->setMaxBad(0);
+        settings->setRCLimit(0);
+    }
     QList<int> gridIds() const
     {
         QList<int> ids;

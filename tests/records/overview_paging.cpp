@@ -31,14 +31,7 @@ protected:
             addRecord(id, id % 5 == 0 ? QByteArray() : "w" + QByteArray::number(id), "x" + QByteArray::number(id));
             setColumn(id, QStringLiteral("GoodAnsWA"), id % 7);
         }
-        Settings::LoadingGuard quiet(*settings);
-        settings->setCless(0);
-        settings->setTypeqq(0);
-        settings->setMinGood(0);
-        settings->setMinBad(0);
-        settings->setMaxGood(0);
-        settings->setMaxBad(0);
-        settings->setRCLimit(0);
+        selectEveryRecord();
     }
 
     // What the grid must list: the rows query read at once, empty L1 left out.
