@@ -25,6 +25,8 @@ TSLSideConnection::TSLSideConnection(const QByteArray& file)
         handle_ = nullptr;
         throw TSLError(QStringLiteral("Error opening DB \r\n") + message, rc & 0xff);
     }
+    // Like the database's own connection, it waits for another program's lock on the file.
+    sqlite3_busy_timeout(handle_, TSLDatabase::kBusyWaitMs);
 }
 
 TSLSideConnection::~TSLSideConnection()
