@@ -40,17 +40,7 @@ struct ExportedPair {
     std::unique_ptr<OverviewGrid> grid;
 
     explicit ExportedPair(int records)
-        : opened(records,
-                 [](Settings& s) {
-                     s.setCless(0);
-                     s.setTypeqq(0);
-                     s.setMinGood(0);
-                     s.setMinBad(0);
-                     s.setMaxGood(0);
-                     s.setMaxBad(0);
-                     s.setRCLimit(0);
-                 }),
-          pair(loadActivePair(opened.db, opened.table)),
+        : opened(records, chooseEveryRecord), pair(loadActivePair(opened.db, opened.table)),
           grid(std::make_unique<OverviewGrid>(opened.db, opened.settings, run, pair, RecordsDialogs{}))
     {
     }

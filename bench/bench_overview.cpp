@@ -4,6 +4,7 @@
 // ratio_to_bare stands on its own.
 #include "core/ActivePair.h"
 #include "core/RunState.h"
+#include "core/Selection.h"
 #include "core/Settings.h"
 #include "records/ExportWriter.h"
 #include "records/OverviewGrid.h"
@@ -40,13 +41,7 @@ struct Overview {
         settings = std::make_unique<Settings>(db);
         settings->load();
         Settings::LoadingGuard quiet(*settings);
-        settings->setCless(0);
-        settings->setTypeqq(0);
-        settings->setMinGood(0);
-        settings->setMinBad(0);
-        settings->setMaxGood(0);
-        settings->setMaxBad(0);
-        settings->setRCLimit(0);
+        chooseEveryRecord(*settings);
         pair = loadActivePair(db, generatedPairTable(records));
         grid = std::make_unique<OverviewGrid>(db, *settings, run, pair, RecordsDialogs{});
     }

@@ -7,6 +7,7 @@
 // in memory is the floor of the keystroke itself.
 #include "core/ActivePair.h"
 #include "core/RunState.h"
+#include "core/Selection.h"
 #include "records/OverviewGrid.h"
 #include "support/BareRatio.h"
 #include "support/OffscreenApplication.h"
@@ -21,25 +22,13 @@
 
 namespace {
 
-// The whole pair, no filter of the selection panel.
-void everyRecord(Settings& s)
-{
-    s.setCless(0);
-    s.setTypeqq(0);
-    s.setMinGood(0);
-    s.setMinBad(0);
-    s.setMaxGood(0);
-    s.setMaxBad(0);
-    s.setRCLimit(0);
-}
-
 struct Overview {
     OpenedPair pair;
     RunState run;
     ActivePair active = loadActivePair(pair.db, pair.table);
     OverviewGrid grid{pair.db, pair.settings, run, active, RecordsDialogs{}};
 
-    explicit Overview(int records) : pair(records, everyRecord) {}
+    explicit Overview(int records) : pair(records, chooseEveryRecord) {}
     OverviewModel& model() { return *grid.model(); }
     // A rebuild with the search readied: every row read and its texts folded.
     void prepare()

@@ -195,3 +195,14 @@ SqlClause CounterFilter::limitClause() const
         return {};
     return {QStringLiteral(" LIMIT ?"), {limitN}};
 }
+
+void chooseEveryRecord(Settings& settings)
+{
+    settings.setCless(0);
+    settings.setTypeqq(0);
+    settings.setMinGood(0);
+    settings.setMinBad(0);
+    settings.setMaxGood(0);
+    settings.setMaxBad(0);
+    settings.setRCLimit(0);
+}

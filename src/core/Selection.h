@@ -21,6 +21,10 @@ enum class User { First = 0, Second = 1 }; // whoq 0 / 1
 User userFromWhoq(int whoq);
 Direction directionFromDirectionq(int directionq);
 
+// All lessons, every topic, no counter filter and no record limit: the choices
+// of the selection panel that let every record of the pair through.
+void chooseEveryRecord(Settings& settings);
+
 // A piece of a statement with the values of its "?" placeholders, in order.
 struct SqlClause {
     QString text;

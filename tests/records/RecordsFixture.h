@@ -2,6 +2,7 @@
 
 #include "core/ActivePair.h"
 #include "core/RunState.h"
+#include "core/Selection.h"
 #include "core/Settings.h"
 #include "records/CounterReset.h"
 #include "records/OverviewGrid.h"
@@ -98,13 +99,7 @@ protected:
     void selectEveryRecord()
     {
         Settings::LoadingGuard quiet(*settings);
-        settings->setCless(0);
-        settings->setTypeqq(0);
-        settings->setMinGood(0);
-        settings->setMinBad(0);
-        settings->setMaxGood(0);
-        settings->setMaxBad(0);
-        settings->setRCLimit(0);
+        chooseEveryRecord(*settings);
     }
     QList<int> gridIds() const
     {
