@@ -21,5 +21,7 @@ if [ "${TESMOLI_SANITIZE:-1}" != 0 ]; then
   cd "$TOP"
   cmake --preset sanitize >/dev/null
   cmake --build --preset sanitize -- -j"$(nproc)"
-  ctest --preset sanitize -j"$test_jobs"
+  # Under the sanitizers every program runs several times slower: as many tests as
+  # cores, so the journeys' waits for a window keep their margin.
+  ctest --preset sanitize -j"$(nproc)"
 fi
